@@ -1,0 +1,38 @@
+#pragma once
+
+namespace kv {
+
+// Milliseconds since the Unix epoch. A reading is never earlier than the one before it.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double now() = 0;
+};
+
+// The system's wall clock, held still whenever the system clock steps backwards.
+class WallClock : public Clock {
+public:
+    double now() override;
+
+private:
+    double last_ = 0;
+};
+
+// A clock that only moves when told to: the headless driver advances it once per frame,
+// tests advance it by hand.
+class VirtualClock : public Clock {
+public:
+    explicit VirtualClock(double startMs = 1767225600000.0) : time_(startMs) {}
+    double now() override { return time_; }
+    void advance(double ms) {
+        if (ms > 0) time_ += ms;
+    }
+    void set(double ms) {
+        if (ms > time_) time_ = ms;
+    }
+
+private:
+    double time_;
+};
+
+} // namespace kv
