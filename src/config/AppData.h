@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/store/Store.h"
+
+#include <functional>
+#include <string>
+
+namespace kv {
+
+// The application record: this installation's cloud identities and the mute flags, mirrored in
+// the store "kelvoraultimate" under the same key names.
+class AppData {
+public:
+    static constexpr const char* kStoreName = "kelvoraultimate";
+    using ReportError = std::function<void(const std::string& message)>;
+
+    // `store` may be null (it failed to open): the record then lives in memory and every flush fails.
+    AppData(Store* store, ReportError report);
+
+    void initialize();
+    // Copies the identities to the store and flushes (site 3).
+    void write();
+    bool sndMuted();
+    bool musMuted();
+    void onDeactivate();
+
+    std::string deviceName;
+    std::string playerId;
+    std::string deviceId;
+    bool isProperDeviceName = false;
+    bool pressedRateIt = false;
+    long long scores = 0;
+    bool notFlushed = false;
+
+private:
+    void put(const std::string& key, nlohmann::json value);
+    void putIfAbsent(const std::string& key, nlohmann::json value);
+    void readIdentities();
+    bool readFlag(const std::string& key);
+    bool flushStore();
+    void flushAt(int site);
+
+    Store* store_;
+    ReportError report_;
+};
+
+// The text of a failed-write report for the given site.
+std::string storeFailureMessage(int site);
+
+} // namespace kv

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace kv {
+
+// The configuration file: a JSON object of settings (hosts, keys, ids, device facts for headless
+// runs). Every key is documented in the README; an unknown key is logged and ignored.
+class Settings {
+public:
+    Settings() = default;
+    // Throws std::runtime_error with a one-line message when the file is unreadable or not an object.
+    static Settings load(const std::string& path);
+    static Settings fromJson(const nlohmann::json& values);
+
+    std::string text(const std::string& key, const std::string& fallback = "") const;
+    double number(const std::string& key, double fallback) const;
+    bool has(const std::string& key) const { return values_.contains(key); }
+
+private:
+    nlohmann::json values_ = nlohmann::json::object();
+};
+
+} // namespace kv

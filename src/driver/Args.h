@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+// The game binary's command line.
+struct Args {
+    bool headless = false;
+    bool realtime = false;
+    bool play = false;
+    bool help = false;
+    bool version = false;
+    std::optional<long long> frames;        // run this many frames, then stop
+    double frameMs = 1000.0 / 60.0;         // virtual clock step per frame
+    std::optional<uint64_t> seed;
+    int width = 1280, height = 720;
+    std::string dataDir;                    // empty: the XDG data home's "kelvora"
+    std::string configFile;
+    std::string inputFile;
+    std::string dumpFile;
+    std::string screenshotFile;
+    long long screenshotEvery = 0;
+    std::string screenshotDir;
+};
+
+// A bad command line; what() is the one-line message for the user.
+struct ArgsError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+Args parseArgs(const std::vector<std::string>& argv);
+std::string usage();
+
+} // namespace kv

@@ -1,0 +1,294 @@
+#include "driver/Driver.h"
+
+#include "config/Settings.h"
+#include "driver/Dump.h"
+#include "driver/Screenshot.h"
+#include "game/Main.h"
+#include "platform/app/App.h"
+#include "platform/core/Environment.h"
+#include "platform/core/Log.h"
+#include "platform/display/GlRenderer.h"
+#include "platform/display/Root.h"
+#include "platform/services/DesktopDialogs.h"
+#include "platform/services/DesktopUrlOpener.h"
+#include "platform/services/RecordingUrlOpener.h"
+#include "platform/services/ScriptedDialogs.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+namespace kv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "kelvora";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/kelvora";
+    return fs::current_path() / "kelvora-data";
+}
+
+std::string readText(const std::string& path, const char* what) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(std::string("cannot read the ") + what + " file " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// Everything one run of the game needs, wired together; the App's frames drive it.
+class Session : public AppListener {
+public:
+    Session(const Args& args, const Settings& settings, std::vector<ScriptEvent> script)
+        : args_(args), settings_(settings), script_(std::move(script)), random_(args.seed.value_or(Random::freshSeed())),
+          stage_(args.headless && !args.realtime ? static_cast<Clock&>(virtualClock_) : wallClock_, random_) {}
+
+    int run();
+
+    void onFrame() override;
+    void onTouch(const TouchEvent& touch) override;
+    void onText(std::string_view text) override { stage_.textInput(text); }
+    void onKey(std::string_view key) override { stage_.keyDown(key); }
+    void onActivate() override { stage_.activate(); }
+    void onDeactivate() override { stage_.deactivate(); }
+    void onResize(int width, int height) override;
+
+private:
+    bool open();
+    void fillStage();
+    void applyScript(long long frame);
+    void apply(const ScriptEvent& event);
+    void pressPlayWhenReady();
+    void render();
+    bool screenshot(const std::string& path);
+    bool finish();
+
+    const Args& args_;
+    const Settings& settings_;
+    std::vector<ScriptEvent> script_;
+    size_t nextEvent_ = 0;
+    long long frame_ = 0;
+
+    WallClock wallClock_;
+    VirtualClock virtualClock_;
+    Random random_;
+    Stage stage_;
+    App app_;
+    std::unique_ptr<Dialogs> dialogs_;
+    ScriptedDialogs* scriptedDialogs_ = nullptr;
+    std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<Main> main_;
+    bool played_ = false;
+};
+
+bool Session::open() {
+    if (!args_.headless && !hasDisplay()) {
+        std::fprintf(stderr, "kelvora: no display available; use --headless to run without one\n");
+        return false;
+    }
+    AppOptions options;
+    options.width = args_.width;
+    options.height = args_.height;
+    options.headless = args_.headless;
+    std::string error;
+    if (!app_.open(options, error)) {
+        if (args_.headless)
+            std::fprintf(stderr, "kelvora: cannot start headless: %s\n", error.c_str());
+        else
+            std::fprintf(stderr, "kelvora: no display available (use --headless): %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Session::fillStage() {
+    fs::path dataDir = args_.dataDir.empty() ? defaultDataDir() : fs::path(args_.dataDir);
+    std::error_code ignored;
+    fs::create_directories(dataDir, ignored);
+    log::setFile(dataDir / "kelvora.log");
+    stage_.dataDir = dataDir;
+
+    PixelSize drawable = app_.drawableSize();
+    stage_.stageWidth = drawable.width;
+    stage_.stageHeight = drawable.height;
+    DisplayInfo display = app_.display();
+    stage_.screenWidth = static_cast<int>(settings_.number("screenWidth", display.width > 0 ? display.width : drawable.width));
+    stage_.screenHeight = static_cast<int>(settings_.number("screenHeight", display.height > 0 ? display.height : drawable.height));
+    stage_.dpi = settings_.number("screenDpi", display.dpi);
+    stage_.language = settings_.text("language", app_.systemLanguage());
+
+    if (args_.headless) {
+        auto scripted = std::make_unique<ScriptedDialogs>(app_.tasks());
+        scriptedDialogs_ = scripted.get();
+        dialogs_ = std::move(scripted);
+        urls_ = std::make_unique<RecordingUrlOpener>();
+    } else {
+        dialogs_ = std::make_unique<DesktopDialogs>(app_);
+        urls_ = std::make_unique<DesktopUrlOpener>();
+    }
+    stage_.dialogs = dialogs_.get();
+    stage_.urls = urls_.get();
+    stage_.post = [this](std::function<void()> task) { app_.tasks().post(std::move(task)); };
+    stage_.keepAwake = [this](bool on) { app_.keepAwake(on); };
+    app_.setErrorHandler([this](std::exception_ptr error) { stage_.uncaughtError(error); });
+}
+
+void Session::onTouch(const TouchEvent& touch) {
+    StageTouch point{touch.id, touch.x, touch.y};
+    switch (touch.phase) {
+    case TouchPhase::Begin: stage_.touchBegin(point); break;
+    case TouchPhase::Move: stage_.touchMove(point); break;
+    case TouchPhase::End: stage_.touchEnd(point); break;
+    }
+}
+
+void Session::onResize(int width, int height) {
+    stage_.stageWidth = width;
+    stage_.stageHeight = height;
+    stage_.resize();
+}
+
+void Session::apply(const ScriptEvent& event) {
+    using Kind = ScriptEvent::Kind;
+    switch (event.kind) {
+    case Kind::TouchBegin: onTouch({event.id, TouchPhase::Begin, event.x, event.y}); break;
+    case Kind::TouchMove: onTouch({event.id, TouchPhase::Move, event.x, event.y}); break;
+    case Kind::TouchEnd: onTouch({event.id, TouchPhase::End, event.x, event.y}); break;
+    case Kind::Text: onText(event.text); break;
+    case Kind::Key: onKey(event.text); break;
+    case Kind::Background: onDeactivate(); break;
+    case Kind::Foreground: onActivate(); break;
+    case Kind::Dialog:
+        if (scriptedDialogs_) scriptedDialogs_->answerNext(event.text);
+        break;
+    }
+}
+
+// Events are delivered as the system would: between frames, each guarded like any callback.
+void Session::applyScript(long long frame) {
+    while (nextEvent_ < script_.size() && script_[nextEvent_].frame <= frame) {
+        try {
+            apply(script_[nextEvent_]);
+        } catch (...) {
+            stage_.uncaughtError(std::current_exception());
+        }
+        ++nextEvent_;
+    }
+}
+
+// The menu's Play button arrives with the screens; until then the match starts directly.
+void Session::pressPlayWhenReady() {
+    Logic* logic = main_->logic();
+    if (!args_.play || played_ || !logic || !logic->built_game) return;
+    played_ = true;
+    logic->startMatch();
+}
+
+void Session::onFrame() {
+    if (frame_ == 1) main_->firstFrame();
+    pressPlayWhenReady();
+    if (Logic* logic = main_->logic()) logic->gpu->frame();
+    render();
+}
+
+void Session::render() {
+    if (Root* load = main_->loadScreen()) {
+        renderer_->render(*load, stage_.stageWidth, stage_.stageHeight);
+        return;
+    }
+    Logic* logic = main_->logic();
+    if (logic && logic->gpu->started()) renderer_->render(logic->gpu->root(), stage_.stageWidth, stage_.stageHeight);
+}
+
+bool Session::screenshot(const std::string& path) {
+    std::vector<uint8_t> pixels = renderer_->readPixels(stage_.stageWidth, stage_.stageHeight);
+    if (!writePng(path, stage_.stageWidth, stage_.stageHeight, pixels)) {
+        std::fprintf(stderr, "kelvora: cannot write the screenshot %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Session::finish() {
+    bool ok = true;
+    if (!args_.screenshotFile.empty()) ok = screenshot(args_.screenshotFile) && ok;
+    if (!args_.dumpFile.empty()) {
+        nlohmann::json state = dumpState(*main_);
+        state["frames"] = frame_;
+        state["draw_calls"] = renderer_->drawCalls();
+        state["seed"] = args_.seed ? nlohmann::json(*args_.seed) : nlohmann::json(nullptr);
+        if (!writeText(args_.dumpFile, state.dump(2) + "\n")) {
+            std::fprintf(stderr, "kelvora: cannot write the dump %s\n", args_.dumpFile.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+int Session::run() {
+    if (!open()) return 2;
+    fillStage();
+    renderer_ = std::make_unique<GlRenderer>();
+    main_ = std::make_unique<Main>(stage_);
+    auto started = std::chrono::steady_clock::now();
+    for (frame_ = 1; !args_.frames || frame_ <= *args_.frames; ++frame_) {
+        if (frame_ > 1) virtualClock_.advance(args_.frameMs);
+        applyScript(frame_);
+        if (!app_.step(*this)) break;
+        if (args_.screenshotEvery > 0 && frame_ % args_.screenshotEvery == 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame-%06lld.png", frame_);
+            fs::create_directories(args_.screenshotDir);
+            screenshot((fs::path(args_.screenshotDir) / name).string());
+        }
+        if (args_.headless && args_.realtime)
+            std::this_thread::sleep_until(started + std::chrono::duration<double, std::milli>(frame_ * args_.frameMs));
+        else if (!args_.headless && main_->logic() && main_->logic()->rendering_paused)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (args_.frames && frame_ > *args_.frames) frame_ = *args_.frames;
+    bool ok = finish();
+    main_.reset();
+    renderer_.reset();
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int runGame(const Args& args) {
+    if (args.help) {
+        std::cout << usage();
+        return 0;
+    }
+    if (args.version) {
+        std::cout << "kelvora " << KV_VERSION << "\n";
+        return 0;
+    }
+    try {
+        Settings settings = args.configFile.empty() ? Settings() : Settings::load(args.configFile);
+        std::vector<ScriptEvent> script;
+        if (!args.inputFile.empty()) script = parseInputScript(readText(args.inputFile, "input"));
+        Session session(args, settings, std::move(script));
+        return session.run();
+    } catch (const ScriptError& error) {
+        std::fprintf(stderr, "kelvora: %s: %s\n", args.inputFile.c_str(), error.what());
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "kelvora: %s\n", error.what());
+    }
+    return 2;
+}
+
+} // namespace kv

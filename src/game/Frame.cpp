@@ -1,0 +1,87 @@
+#include "game/Logic.h"
+
+#include "platform/display/Sprite.h"
+
+#include <cmath>
+
+namespace kv {
+
+// One displayed frame. A stage that ends the frame ends it before anything is redrawn.
+void Logic::onFrame() {
+    if (ccfr != 8) ccfr += 1;
+    advanceClock();
+    animateControls();
+    fadeScreens();
+    flushSoIfDue();
+    if (rendering_paused) return;
+    if (choosing_skin) wavePreview();
+    external_oef();
+    shadePressedButtons();
+    if (jcfr != 1) trimNickname();
+    fadeMenuOut();
+    if (jcfr < 1) turnSpinner();
+    returnToMenu();
+    fadeName();
+    if (!choosing_skin) stepWorld();
+    animateFood();
+    vfr = 0;
+    vfrb = 0;
+    redraw();
+}
+
+// The menu zooms away while a match or the skin preview starts.
+void Logic::fadeMenuOut() {
+    if (!playing || jcfr >= 1 || dead_mtm != -1) return;
+    jcfr += vfr / 100;
+    if (choosing_skin) jcfr += vfr / 90;
+    if (jcfr >= 1) {
+        jcfr = 1;
+        if (login_layer) login_layer->visible = false;
+    }
+    setMenuLook(1 + jcfr * jcfr * jcfr, 1 - jcfr);
+}
+
+// After a death the hooks run once, then the menu zooms back in and the world is reset.
+void Logic::returnToMenu() {
+    if (dead_mtm == -1 || currentTime - dead_mtm <= 1600) return;
+    if (!choosing_skin && want_ad) {
+        want_ad = false;
+        showAd();
+        reportScore(single_player, final_score);
+    }
+    jcfr -= vfrb / 280.0;
+    if (choosing_skin) jcfr -= vfrb / 120.0;
+    if (jcfr <= 0) {
+        jcfr = 0;
+        dead_mtm = -1;
+        playing = false;
+        if (choosing_skin || single_player) resetGame();
+    }
+    setMenuLook(1 + 0.5 * std::pow(jcfr, 1.5), 1 - jcfr);
+}
+
+void Logic::setMenuLook(double scale, double alpha) {
+    if (!login_layer) return;
+    login_layer->scaleX = login_layer->scaleY = scale;
+    login_layer->alpha = alpha;
+}
+
+bool Logic::periodDue(double& lastRun, double period) {
+    if (currentTime - lastRun <= period) return false;
+    lastRun = currentTime;
+    return true;
+}
+
+// Filled as the controls, screens, world and renderer arrive.
+void Logic::animateControls() {}
+void Logic::fadeScreens() {}
+void Logic::wavePreview() {}
+void Logic::shadePressedButtons() {}
+void Logic::trimNickname() {}
+void Logic::turnSpinner() {}
+void Logic::fadeName() {}
+void Logic::stepWorld() {}
+void Logic::animateFood() {}
+void Logic::redraw() {}
+
+} // namespace kv

@@ -1,0 +1,56 @@
+#include "game/Logic.h"
+
+#include "platform/core/Log.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace kv {
+
+bool canonicalNumber(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    double parsed = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(parsed)) return false;
+    char canonical[64];
+    auto result = std::to_chars(canonical, canonical + sizeof canonical, parsed);
+    if (std::string(canonical, result.ptr) != text) return false;
+    value = parsed;
+    return true;
+}
+
+// Empty, false and zero values read as the empty text, as an absent key does.
+std::string Logic::getSo(const std::string& key) {
+    if (!sso) return "";
+    const nlohmann::json* value = sso->get(key);
+    if (!value) return "";
+    if (value->is_string()) return value->get<std::string>();
+    if (value->is_boolean()) return value->get<bool>() ? "true" : "";
+    if (value->is_number()) {
+        double number = value->get<double>();
+        if (number == 0) return "";
+        char text[64];
+        auto result = std::to_chars(text, text + sizeof text, number);
+        return std::string(text, result.ptr);
+    }
+    return "";
+}
+
+void Logic::setSo(const std::string& key, const std::string& value) {
+    if (!sso) return;
+    sso->set(key, value);
+    if (sso_lsmtm == -1) sso_lsmtm = stage.clock.now();
+}
+
+// Writes that came in a burst reach the disk once, more than 1000 ms after the first of them.
+// A failed flush is logged once per run of failures and tried again at the next pending write.
+void Logic::flushSoIfDue() {
+    if (sso_lsmtm == -1 || currentTime - sso_lsmtm <= 1000) return;
+    sso_lsmtm = -1;
+    bool ok = sso->flush();
+    if (!ok && !sso_failed) log::line("store game: settings could not be written; will retry with the next change");
+    sso_failed = !ok;
+}
+
+} // namespace kv

@@ -1,0 +1,48 @@
+#include "game/LoadScreen.h"
+
+#include "platform/bitmap/Bitmap.h"
+#include "platform/bitmap/Graphics.h"
+
+#include <cmath>
+
+namespace kv {
+
+namespace {
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+// A dark arena glow with a ring of glowing pellets, drawn once at start-up.
+void drawBackdrop(Graphics& g) {
+    Matrix box;
+    box.createGradientBox(kWidth * 1.4, kWidth * 1.4, 0, -kWidth * 0.2, kHeight / 2.0 - kWidth * 0.7);
+    g.beginGradientFill(GradientType::Radial, {0x1E2A3A, 0x0B0F17}, {1, 1}, {0, 255}, box);
+    g.drawRect(0, 0, kWidth, kHeight);
+    g.endFill();
+}
+
+void drawRing(Graphics& g) {
+    const double cx = kWidth / 2.0, cy = kHeight / 2.0, radius = 110;
+    const uint32_t colours[] = {0x7FFF4F, 0x4FD9FF, 0xFF5FD2, 0xFFD24F};
+    for (int i = 0; i < 24; ++i) {
+        double a = i * 2 * M_PI / 24;
+        double size = 5 + 3 * std::sin(i * 0.9);
+        g.beginFill(colours[i % 4], 0.25);
+        g.drawCircle(cx + std::cos(a) * radius, cy + std::sin(a) * radius, size * 2.2);
+        g.endFill();
+        g.beginFill(colours[i % 4], 0.95);
+        g.drawCircle(cx + std::cos(a) * radius, cy + std::sin(a) * radius, size);
+        g.endFill();
+    }
+}
+} // namespace
+
+TextureRegion drawLoadScreen() {
+    Bitmap bitmap(kWidth, kHeight, 0xFF0B0F17);
+    Shape shape;
+    drawBackdrop(shape.graphics);
+    drawRing(shape.graphics);
+    bitmap.draw(shape);
+    return TextureRegion(Texture::fromPixels(kWidth, kHeight, bitmap.rgbaPremultiplied()));
+}
+
+} // namespace kv

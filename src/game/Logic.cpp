@@ -1,0 +1,94 @@
+#include "game/Logic.h"
+
+#include "platform/core/Log.h"
+#include "platform/display/Root.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kv {
+
+namespace {
+std::string twoLetterLanguage(const std::string& system) {
+    std::string lang = system.substr(0, 2);
+    std::transform(lang.begin(), lang.end(), lang.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lang;
+}
+} // namespace
+
+bool isPhone(int screenWidth, int screenHeight, double dpi) {
+    if (dpi <= 0) return true;
+    return std::max(screenWidth, screenHeight) / dpi < 7;
+}
+
+Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool finalBuild) : stage(stageRef) {
+    buildTables();
+    ltm = stage.clock.now();
+
+    lang = twoLetterLanguage(stage.language);
+    buildNames();
+
+    has_ads = hasAds;
+    is_android = isAndroid;
+    is_kindle = isKindle;
+    final_build = finalBuild;
+    is_ios = !is_android && !is_kindle;
+
+    if (!isPhone(stage.screenWidth, stage.screenHeight, stage.dpi)) bsep = 6.5;
+
+    sso = Store::open(stage.dataDir, "game");
+    if (!sso) log::line("store game: could not be opened; settings take their defaults");
+
+    stage.touchBegin.subscribe([this](const StageTouch& t) { onTouchBegin(t); });
+    stage.touchMove.subscribe([this](const StageTouch& t) { onTouchMove(t); });
+    stage.touchEnd.subscribe([this](const StageTouch& t) { onTouchEnd(t); });
+
+    prepareShapes();
+
+    Framework::Settings settings;
+    settings.viewportWidth = stage.stageWidth;
+    settings.viewportHeight = stage.stageHeight;
+    gpu = std::make_unique<Framework>(stage, settings);
+
+    stage.activate.subscribe([this] { onStageActive(); });
+    stage.deactivate.subscribe([this] { onStageDeactivate(); });
+    if (stage.keepAwake) stage.keepAwake(true);
+
+    gpu->rootCreated.subscribe([this] { rootCreated(); });
+}
+
+Logic::~Logic() = default;
+
+void Logic::rootCreated() {
+    ready();
+    gpu->start();
+    buildScreens();
+    settings_alert_shown = getSo("stgalertdone") != "2";
+    setSo("stgalertdone", "2");
+    layout();
+    gpu->enterFrame.subscribe([this] { onFrame(); });
+    built_game = true;
+    layout();
+}
+
+void Logic::onStageActive() {
+    rendering_paused = false;
+    gpu->start();
+}
+
+void Logic::onStageDeactivate() {
+    rendering_paused = true;
+    gpu->stop();
+}
+
+// Filled as the world, the art and the screens arrive.
+void Logic::onTouchBegin(const StageTouch&) {}
+void Logic::onTouchMove(const StageTouch&) {}
+void Logic::onTouchEnd(const StageTouch&) {}
+void Logic::buildTables() {}
+void Logic::buildNames() {}
+void Logic::prepareShapes() {}
+void Logic::buildScreens() {}
+void Logic::layout() {}
+
+} // namespace kv

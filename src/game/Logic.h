@@ -1,0 +1,138 @@
+#pragma once
+
+#include "game/world/WorldState.h"
+#include "platform/stage/Framework.h"
+#include "platform/stage/Stage.h"
+#include "platform/store/Store.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kv {
+
+class Sprite;
+
+// The game controller: owns the world, the frame loop, the screens, the textures and the store
+// "game". Its operations live in the files of their area; this header keeps its state under the
+// short field names the rest of the game uses.
+class Logic : public WorldState {
+public:
+    Logic(Stage& stage, bool has_ads, bool is_android, bool is_kindle, bool final_build);
+    ~Logic();
+    Logic(const Logic&) = delete;
+    Logic& operator=(const Logic&) = delete;
+
+    // --- start-up and modes (Logic.cpp, Match.cpp)
+    void rootCreated();
+    void onStageActive();
+    void onStageDeactivate();
+    void showGame();
+    void startMatch();
+    void endSinglePlayer();
+    void resetGame();
+
+    // --- the frame (Frame.cpp, FrameClock.cpp)
+    void onFrame();
+    void advanceClock();
+
+    // --- store "game" (GameStore.cpp)
+    std::string getSo(const std::string& key);
+    void setSo(const std::string& key, const std::string& value);
+    void flushSoIfDue();
+
+    // --- outward hooks; each does nothing until the application root installs one
+    std::function<void()> ready = [] {};
+    std::function<void()> external_oef = [] {};
+    std::function<void()> showAd = [] {};
+    std::function<void(bool offline, double score)> reportScore = [](bool, double) {};
+
+    // --- build flags
+    bool final_build = true;
+    bool is_android = true;
+    bool is_kindle = false;
+    bool has_ads = true;
+    bool is_ios = false;
+
+    // --- controller state
+    std::string lang;
+    bool playing = false;
+    bool single_player = false;
+    bool choosing_skin = false;
+    bool ending_skin = false;
+    double dead_mtm = -1;
+    bool want_ad = false;
+    double jcfr = 0;
+    bool rendering_paused = false;
+    double ccfr = 0;
+    double final_score = 0;
+    bool built_game = false;
+
+    // --- frame clock
+    double currentTime = 0;
+    double ltm = 0;
+    double vfr = 0;
+    double fr = 0, lfr = 0;
+    int vfrb = 0;
+    double fr2 = 0, lfr2 = 0;
+    int vfrb2 = 0;
+
+    // --- periodic steps: the time each last ran
+    double lcfsbtm = 0;
+    double lfhsutm = 0;
+    double lspfmtm = 0;
+
+    // --- world constants set at construction
+    double bsep = 8.5;
+
+    // --- store "game"
+    std::unique_ptr<Store> sso;
+    double sso_lsmtm = -1;
+    // Set while the last deferred flush failed, so that a run of failures is logged once.
+    bool sso_failed = false;
+
+    // --- display
+    std::unique_ptr<Framework> gpu;
+    Sprite* login_layer = nullptr;
+    bool settings_alert_shown = false;
+
+    Stage& stage;
+
+private:
+    // Touch handlers of the stage: ignored until the eighth frame has run.
+    void onTouchBegin(const StageTouch& touch);
+    void onTouchMove(const StageTouch& touch);
+    void onTouchEnd(const StageTouch& touch);
+
+    // Frame stages whose areas are built elsewhere.
+    void animateControls();
+    void fadeScreens();
+    void wavePreview();
+    void shadePressedButtons();
+    void trimNickname();
+    void fadeMenuOut();
+    void turnSpinner();
+    void returnToMenu();
+    void fadeName();
+    void stepWorld();
+    void animateFood();
+    void redraw();
+    void setMenuLook(double scale, double alpha);
+    bool periodDue(double& lastRun, double period);
+
+    // Steps of construction and of display-root completion.
+    void buildTables();
+    void buildNames();
+    void prepareShapes();
+    void buildScreens();
+    void layout();
+};
+
+// True when the text is the canonical decimal form of its own value ("2", "2.5"; not "02", "2.0",
+// " 2" or ""), and then gives that value.
+bool canonicalNumber(const std::string& text, double& value);
+
+// True for a device whose longer screen side is under 7 inches.
+bool isPhone(int screenWidth, int screenHeight, double dpi);
+
+} // namespace kv

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/world/SnakePoint.h"
+
+#include <memory>
+#include <vector>
+
+namespace kv {
+
+// A stack of spare body points, so that laying a point in the frame loop allocates nothing.
+// Slots stay once used: `len` slots exist, the first `end_pos` hold a point.
+struct SnakePointDeadpool {
+    std::vector<std::unique_ptr<SnakePoint>> os;
+    int len = 0;
+    int end_pos = 0;
+
+    void add(std::unique_ptr<SnakePoint> point);
+    // The most recently added spare point, or none when the pool is empty.
+    std::unique_ptr<SnakePoint> get();
+};
+
+} // namespace kv

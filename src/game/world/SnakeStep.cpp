@@ -1,0 +1,193 @@
+#include "game/world/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+void World::stepSnakes() {
+    for (size_t i = w.snakes.size(); i-- > 0;)
+        if (i < w.snakes.size()) stepSnake(i);
+}
+
+void World::stepSnake(size_t index) {
+    Snake& s = *w.snakes[index];
+    const double m = w.mamu * t.vfr * s.scang * s.spang;
+    // Never more than a point's spacing per frame, so at most one point is laid per frame.
+    const double c = std::min(s.sp * t.vfr / 4, static_cast<double>(s.msl));
+
+    if (!s.dead) {
+        if (s.iiv) {
+            const double dv = 0.3 * t.vfr;
+            s.tsp = s.tsp < s.sp ? std::min(s.sp, s.tsp + dv) : std::max(s.sp, s.tsp - dv);
+            if (s.tsp > s.fsp) s.sfr += (s.tsp - s.fsp) * t.vfr * 0.021;
+            s.lengthFade().advance(t.vfrb);
+            s.cfl = s.tl + s.fl;
+        } else {
+            s.cfl = s.tl;
+        }
+    }
+
+    turn(s, m);
+    turnDrawnHead(s);
+
+    if (!s.dead) {
+        const auto i = static_cast<size_t>(angleIndex(s.ang));
+        s.xx += w.angx[i] * c;
+        s.yy += w.angy[i] * c;
+        s.chl += c / s.msl;
+        if (t.single_player) testCollision(s);
+        if (!s.dead && !s.pts.empty()) {
+            const SnakePoint& newest = *s.pts.back();
+            if (tableDistance(s.xx - newest.xx, s.yy - newest.yy) >= s.msl) layPoint(s);
+        }
+    }
+
+    fadeAndEasePoints(s);
+    s.headFade().advance(t.vfrb);
+
+    if (s.dead) {
+        s.dead_amt += 0.02 * t.vfr;
+        // Its points go with it: the pool only takes points that faded out one by one.
+        if (s.dead_amt >= 1) w.snakes.erase(w.snakes.begin() + static_cast<std::ptrdiff_t>(index));
+    } else if (s.alive_amt < 1) {
+        s.alive_amt = std::min(1.0, s.alive_amt + 0.015 * t.vfr);
+    }
+}
+
+// Turning stops at the wanted heading instead of overshooting it.
+void World::turn(Snake& s, double m) {
+    if (s.dir == 1) {
+        s.ang = wrapAngle(s.ang - m);
+        if (angleDifference(s.wang, s.ang) > 0) {
+            s.ang = s.wang;
+            s.dir = 0;
+        }
+    } else if (s.dir == 2) {
+        s.ang = wrapAngle(s.ang + m);
+        if (angleDifference(s.wang, s.ang) < 0) {
+            s.ang = s.wang;
+            s.dir = 0;
+        }
+    } else {
+        s.ang = s.wang;
+    }
+}
+
+// Eyes and ornaments follow the direction from the body to the head, which changes abruptly
+// whenever a point is laid; the reference therefore slides to the new point and the drawn
+// angle turns at the skin's own rate.
+void World::turnDrawnHead(Snake& s) {
+    if (s.ehl < 1) s.ehl = std::min(1.0, s.ehl + 0.03 * t.vfr);
+    if (!s.pts.empty()) {
+        const SnakePoint& p = *s.pts.back();
+        const double back = 1 - s.ehl;
+        s.wehang = std::atan2(s.yy - (p.yy + p.fy - back * p.eby), s.xx - (p.xx + p.fx - back * p.ebx));
+    }
+    if (!s.dead && s.ehang != s.wehang) {
+        const double d = angleDifference(s.wehang, s.ehang);
+        if (d < 0) s.edir = 1;
+        else if (d > 0) s.edir = 2;
+    }
+    const double step = s.easp * t.vfr;
+    if (s.edir == 1) {
+        s.ehang = wrapAngle(s.ehang - step);
+        if (angleDifference(s.wehang, s.ehang) > 0) {
+            s.ehang = s.wehang;
+            s.edir = 0;
+        }
+    } else if (s.edir == 2) {
+        s.ehang = wrapAngle(s.ehang + step);
+        if (angleDifference(s.wehang, s.ehang) < 0) {
+            s.ehang = s.wehang;
+            s.edir = 0;
+        }
+    }
+}
+
+void World::layPoint(Snake& s) {
+    bool grew = false;
+    if (s.fam >= 1) {
+        s.fam -= 1;
+        s.sct += 1;
+        grew = true;
+    } else {
+        // The tail starts fading so that the body keeps its number of live points.
+        markTailDying(s);
+    }
+    const SnakePoint& prev = *s.pts.back();
+    s.pts.push_back(takePoint(s.xx, s.yy, s.xx - prev.xx, s.yy - prev.yy));
+    tighten(s);
+    updateSize(s);
+    if (grew) snl(s);
+
+    const double h = s.chl;
+    s.chl = 0;
+    if (s.iiv) s.headFade().start(1 - h, w.rfas);
+    s.ehl = 0;
+}
+
+// Older points are pulled towards their newer neighbour, the newest two excepted: a body laid
+// at full spacing packs tighter towards the tail. Near the view the move is eased for drawing.
+void World::tighten(Snake& s) {
+    const int k = static_cast<int>(s.pts.size()) - 3;
+    if (k < 1) return;
+    const SnakePoint* a = s.pts[static_cast<size_t>(k)].get();
+    int n = 0;
+    for (int i = k - 1; i >= 0; --i) {
+        SnakePoint& q = *s.pts[static_cast<size_t>(i)];
+        ++n;
+        const double f = n <= 4 ? w.cst * n / 4 : w.cst;
+        const double ox = q.xx, oy = q.yy;
+        q.xx += (a->xx - q.xx) * f;
+        q.yy += (a->yy - q.yy) * f;
+        if (s.iiv) {
+            const double dx = ox - q.xx, dy = oy - q.yy;
+            q.fx += dx;
+            q.fy += dy;
+            q.addEasing(dx, dy);
+        }
+        a = &q;
+    }
+}
+
+// Dying points fade and go back to the pool; eased points glide towards their true place.
+void World::fadeAndEasePoints(Snake& s) {
+    bool removed = false;
+    for (size_t i = s.pts.size(); i-- > 0;) {
+        SnakePoint& p = *s.pts[i];
+        if (p.dying) {
+            p.da += 0.0015 * t.vfr;
+            if (p.da > 1) {
+                p.dying = false;
+                w.points_dp.add(std::move(s.pts[i]));
+                removed = true;
+                continue;
+            }
+        }
+        if (p.eiu == 0) continue;
+        double sx = 0, sy = 0;
+        // Downwards, so that a record moved into a dropped one's place was already counted.
+        for (int j = p.eiu - 1; j >= 0; --j) {
+            const auto r = static_cast<size_t>(j);
+            p.efs[r] += t.vfrb2;
+            if (p.efs[r] >= hfc) {
+                const auto last = static_cast<size_t>(p.eiu - 1);
+                p.exs[r] = p.exs[last];
+                p.eys[r] = p.eys[last];
+                p.efs[r] = p.efs[last];
+                p.ems[r] = p.ems[last];
+                --p.eiu;
+                continue;
+            }
+            const double c = w.hfas[static_cast<size_t>(p.efs[r])];
+            sx += p.exs[r] * c;
+            sy += p.eys[r] * c;
+        }
+        p.fx = sx;
+        p.fy = sy;
+    }
+    if (removed) std::erase_if(s.pts, [](const std::unique_ptr<SnakePoint>& p) { return !p; });
+}
+
+} // namespace kv

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "game/world/WorldState.h"
+#include "platform/core/Random.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kv {
+
+// Controller fields the world reads but does not own: the frame clock, the mode flags and the
+// drawing spacing. Bound once to the controller's fields (or to a test's).
+struct WorldLinks {
+    const double& currentTime;
+    const double& vfr;   // ticks in this frame
+    const int& vfrb;     // whole ticks completed in this frame
+    const int& vfrb2;    // whole half-ticks completed in this frame
+    const bool& single_player;
+    const bool& choosing_skin;
+    const double& bsep;  // drawing spacing of body discs at size 1
+};
+
+using SnakePoints = std::vector<std::unique_ptr<SnakePoint>>;
+
+// The world's operations over its state: tables, making snakes and food, size and length,
+// steering, speed and boost, and the per-frame motion of every snake.
+class World {
+public:
+    World(WorldState& state, const WorldLinks& links, Random& random);
+
+    // --- tables (Tables.cpp)
+    // Angle tables and fade curves: built once with the controller.
+    void buildTables();
+    // Arctangent and distance tables for short offsets: built with the display root.
+    void buildLookupTables();
+    // Length tables for snakes of up to m points; nothing happens when m is the current size.
+    void setMscps(double m);
+    static int angleIndex(double a) { return static_cast<int>(static_cast<int64_t>(a * WorldState::pm2) & 65535); }
+    // Length of (dx, dy), from dist16t for offsets under 15 in both axes once it exists.
+    double tableDistance(double dx, double dy) const;
+    // Shown length for `whole` points and growth `part`.
+    int lengthScore(int whole, double part) const;
+    int lengthScore(const Snake& s) const { return lengthScore(s.sct, s.fam); }
+    // How much a gain or cost counts at the given size (points plus growth); 1 without tables.
+    double growthFactor(double size) const;
+
+    // --- records (Records.cpp, Food.cpp)
+    // Makes a snake and puts it first in `snakes` and under its id in `os`. `points` may be empty.
+    std::shared_ptr<Snake> newSnake(int id, double x, double y, int skin, double angle, SnakePoints points);
+    // Appends a pellet to `foods`; the caller sets its sector.
+    Food& newFood(double x, double y, double size, bool moving, int colour);
+    void setSector(Food& food) const;
+    // Takes a pellet out of its batch (which must then be rebuilt).
+    void releaseFood(Food& food);
+    // Releases the pellet at `index` and moves the last pellet into its place.
+    void removeFood(int index);
+    // A point from the pool (or a new one) made fresh at (x, y).
+    std::unique_ptr<SnakePoint> takePoint(double x, double y, double ebx, double eby);
+    // Re-derives the length after sct or fam changed.
+    void snl(Snake& s);
+    // Keeps size, turning, speed and spacing in step with sct.
+    void updateSize(Snake& s);
+    // Index of the oldest point that is not dying, or -1 when there is none.
+    static int tailIndex(const Snake& s);
+    // No snakes, no player snake, no food; pooled points and pellet slots are kept.
+    void emptyWorld();
+
+    // --- steering (Steering.cpp)
+    // Signed difference a - b in (-pi, pi].
+    static double angleDifference(double a, double b);
+    // The same heading in [0, 2pi).
+    static double wrapAngle(double a);
+    // Turns the snake towards a: sets wang and the turning direction.
+    void steerTowards(Snake& s, double a);
+    // The player's steering target from the touch controls, when the steering point moved.
+    void steerPlayer();
+    // Boost on or off from the touch controls.
+    void setAcceleration(bool on);
+
+    // --- speed and boost (Speed.cpp)
+    // Every frame of a match: each snake's speed follows its boost state.
+    void updateSpeeds();
+    void updateSpeed(Snake& s);
+    // In the 100 ms step, for a living snake right after its eating check: boosting costs length.
+    void boostCost(Snake& s);
+
+    // --- motion (SnakeStep.cpp, NameFade.cpp)
+    // Every frame outside the skin chooser: every snake moves, from the last index down.
+    void stepSnakes();
+    // The player's name fades out after a while.
+    void fadeName();
+    // Collision and arena test of a snake whose head has just advanced, in a match (Collision.cpp).
+    void testCollision(Snake& s);
+
+    // The look of a snake comes from the skin tables of the renderer, installed here:
+    // `setSkin` sets the skin fields (rcv, cv, rbcs, ...), `paletteColour` gives 0xRRGGBB of a
+    // colour number. Until then a snake keeps the skin id it asked for and a black palette.
+    std::function<void(Snake&, int)> setSkin;
+    std::function<uint32_t(int)> paletteColour;
+
+private:
+    void stepSnake(size_t index);
+    void turn(Snake& s, double m);
+    void turnDrawnHead(Snake& s);
+    void layPoint(Snake& s);
+    void tighten(Snake& s);
+    void fadeAndEasePoints(Snake& s);
+    void dropBoostFood(const SnakePoint& tail);
+    void markTailDying(Snake& s);
+
+    WorldState& w;
+    WorldLinks t;
+    Random& random;
+};
+
+} // namespace kv

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "game/world/FadeRing.h"
+#include "game/world/Food.h"
+#include "game/world/FoodBatch.h"
+#include "game/world/Snake.h"
+#include "game/world/SnakePointDeadpool.h"
+
+#include <array>
+#include <memory>
+#include <numbers>
+#include <unordered_map>
+#include <vector>
+
+namespace kv {
+
+// The world's fields, held by the controller under their short names: the records and their
+// containers, the constants of motion, the shared tables and the steering input.
+struct WorldState {
+    // --- angle constants: 65536 steps per turn
+    static constexpr double pm2 = 10430.3783504705;            // steps per radian
+    static constexpr double plm = 0.0000958737992428526;       // radians per step
+    // Full precision: a heading exactly opposite must differ by exactly pi, not by a hair more.
+    static constexpr double pih = std::numbers::pi / 2;
+    static constexpr double pi1 = std::numbers::pi;
+    static constexpr double pi2 = 2 * std::numbers::pi;
+
+    // --- arena
+    double gameRadius = 16384;
+    double gameRadius98 = 0.98 * 16384;
+    int sector_size = 480;
+
+    // --- records
+    std::vector<std::shared_ptr<Snake>> snakes; // newest at index 0
+    std::unordered_map<int, std::shared_ptr<Snake>> os; // living snakes by id
+    std::shared_ptr<Snake> snake; // the player's (or the preview) snake; also in snakes
+    // Valid entries are 0..totalFoods. Slots above keep pellets that left the world, so that a
+    // new pellet can reuse one nobody refers to any more.
+    std::vector<std::shared_ptr<Food>> foods;
+    int totalFoods = -1;
+    std::vector<std::unique_ptr<FoodBatch>> food_batches;
+    SnakePointDeadpool points_dp;
+
+    // --- constants of motion; a match sets its own values of the speeds and the length tables
+    double msl = 42; // spacing of points when a body is laid out at once
+    int max_skin_cv = 43;
+    double normalSpeed1 = 4.25;
+    double normalSpeed2 = 0.5;
+    double normalSpeed3 = 12;
+    double spangdv = 4.8;
+    double mamu = 0.033;
+    double cst = 0.43;
+    double mscps = 0;
+    std::vector<double> fmlts, fpsls; // length tables
+
+    // --- tables
+    std::vector<double> angx, angy, angx4, angy4; // 65536 steps
+    std::vector<double> at2lt, dist16t;           // 256 x 256, built with the display root
+    std::array<double, lfc> lfas{};
+    std::array<double, rfc> rfas{};
+    std::array<double, hfc> hfas{};
+
+    // --- steering input, written by the touch controls
+    int control_mode = 2; // 1 classic, 2 arrows, 3 joystick
+    double xm = 0, ym = 0;     // steering point, centre frame
+    double lsxm = 0, lsym = 0; // the point last turned into a target
+    double twang = 0;          // arrow-mode heading
+    double jsx = 0, jsy = 0;   // joystick centre
+    bool snake_wmd = false;    // boost requested
+
+    // --- read and written across areas
+    double gsc = 1.01;    // game scale: bounds the drawing spacing of small snakes
+    bool wumsts = false;  // the player's length must be redrawn
+};
+
+} // namespace kv

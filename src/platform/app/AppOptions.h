@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace kv {
+
+struct AppOptions {
+    std::string title = "Kelvora";
+    int width = 1280;   // window size in screen units (the drawable may have more pixels)
+    int height = 720;
+    // No visible window: the offscreen video driver (unless SDL_VIDEODRIVER names another),
+    // a hidden window of the given size and no vsync.
+    bool headless = false;
+    bool vsync = true;
+    int multisample = 4;  // samples per pixel; 0 for none. Dropped when the context refuses it.
+};
+
+} // namespace kv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/app/AppListener.h"
+#include "platform/app/ErrorGuard.h"
+
+#include <cstdint>
+
+// Declarations of SDL's types only: no SDL header reaches this one.
+union SDL_Event;
+struct SDL_Window;
+
+namespace kv {
+
+// Turns SDL's events into listener calls: fingers and the left mouse button into one stream
+// of touches in drawable pixels, window and application state into activate/deactivate
+// without repeats, size changes into onResize. Every listener call runs under the guard.
+class EventDispatch {
+public:
+    explicit EventDispatch(ErrorGuard& guard) : guard_(guard) {}
+
+    // Starts afresh for a newly opened window: active, no press held.
+    void attach(SDL_Window* window);
+    // False when the event asks the application to end (onQuit has been called then).
+    bool deliver(const SDL_Event& event, AppListener& listener);
+    bool active() const { return active_; }
+
+private:
+    void setActive(bool active, AppListener& listener);
+    void touch(int64_t id, TouchPhase phase, float x, float y, AppListener& listener);
+    void mouse(TouchPhase phase, int windowX, int windowY, AppListener& listener);
+    void checkSize(AppListener& listener);
+
+    ErrorGuard& guard_;
+    SDL_Window* window_ = nullptr;
+    bool active_ = true;
+    bool mouseDown_ = false;
+    float mouseX_ = 0;  // drawable pixels of the last mouse touch, to end it on focus loss
+    float mouseY_ = 0;
+    int width_ = 0;  // the drawable size last announced
+    int height_ = 0;
+};
+
+} // namespace kv

@@ -1,0 +1,112 @@
+#include "platform/bitmap/SvgPicture.h"
+
+#include "platform/bitmap/Bitmap.h"
+#include "platform/bitmap/Canvas.h"
+#include "platform/core/Log.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+namespace kv {
+
+struct SvgPicture::Handle {
+    RsvgHandle* rsvg = nullptr;
+    ~Handle() {
+        if (rsvg) g_object_unref(rsvg);
+    }
+};
+
+namespace {
+// CSS pixels: what the art is drawn in.
+constexpr double kDpi = 96;
+
+void logError(const std::string& what, GError* error) {
+    std::string detail = error && error->message ? error->message : "";
+    while (!detail.empty() && std::isspace(static_cast<unsigned char>(detail.back()))) detail.pop_back();
+    log::line("svg: " + what + (detail.empty() ? "" : ": " + detail));
+    if (error) g_error_free(error);
+}
+
+RsvgRectangle viewport(double width, double height) { return {0, 0, width, height}; }
+} // namespace
+
+std::optional<SvgPicture> SvgPicture::fromHandle(void* rsvgHandle, const std::string& name) {
+    auto* rsvg = static_cast<RsvgHandle*>(rsvgHandle);
+    SvgPicture picture;
+    picture.handle_ = std::make_shared<Handle>();
+    picture.handle_->rsvg = rsvg;
+    rsvg_handle_set_dpi(rsvg, kDpi);
+
+    gdouble w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(rsvg, &w, &h)) {
+        // No absolute size: the view box gives it.
+        gboolean hasW = false, hasH = false, hasBox = false;
+        RsvgLength lw, lh;
+        RsvgRectangle box;
+        rsvg_handle_get_intrinsic_dimensions(rsvg, &hasW, &lw, &hasH, &lh, &hasBox, &box);
+        if (!hasBox) {
+            log::line("svg: " + name + " has neither a size nor a view box");
+            return std::nullopt;
+        }
+        w = box.width;
+        h = box.height;
+    }
+    picture.width_ = w;
+    picture.height_ = h;
+
+    RsvgRectangle vp = viewport(w, h), ink{}, logical{};
+    GError* error = nullptr;
+    if (!rsvg_handle_get_geometry_for_layer(rsvg, nullptr, &vp, &ink, &logical, &error)) {
+        logError("cannot measure " + name, error);
+        return std::nullopt;
+    }
+    picture.bounds_ = {ink.x, ink.y, ink.width, ink.height};
+    return picture;
+}
+
+std::optional<SvgPicture> SvgPicture::load(const std::filesystem::path& path) {
+    GError* error = nullptr;
+    RsvgHandle* rsvg = rsvg_handle_new_from_file(path.c_str(), &error);
+    if (!rsvg) {
+        logError("cannot load " + path.string(), error);
+        return std::nullopt;
+    }
+    return fromHandle(rsvg, path.string());
+}
+
+std::optional<SvgPicture> SvgPicture::fromBytes(std::span<const uint8_t> bytes) {
+    GError* error = nullptr;
+    RsvgHandle* rsvg = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &error);
+    if (!rsvg) {
+        logError("cannot read picture data", error);
+        return std::nullopt;
+    }
+    return fromHandle(rsvg, "picture data");
+}
+
+std::optional<SvgPicture> SvgPicture::fromString(std::string_view svg) {
+    return fromBytes({reinterpret_cast<const uint8_t*>(svg.data()), svg.size()});
+}
+
+void SvgPicture::renderInto(Bitmap& target, const Matrix& m) const {
+    Canvas canvas(target);
+    cairo_t* cr = canvas.context();
+    if (!cr || !handle_) return;
+    setMatrix(cr, m);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return; // a flattening transform draws nothing
+    RsvgRectangle vp = viewport(width_, height_);
+    GError* error = nullptr;
+    if (!rsvg_handle_render_document(handle_->rsvg, cr, &vp, &error)) logError("cannot render picture", error);
+}
+
+Bitmap SvgPicture::render(double scale) const {
+    Bitmap bitmap(static_cast<int>(std::ceil(width_ * scale)), static_cast<int>(std::ceil(height_ * scale)));
+    renderInto(bitmap, Matrix::scaling(scale, scale));
+    return bitmap;
+}
+
+} // namespace kv

@@ -1,0 +1,86 @@
+#include "platform/display/QuadBatch.h"
+
+#include "platform/core/Log.h"
+#include "platform/display/Image.h"
+
+namespace kv {
+
+void QuadRun::clear() {
+    quads_.clear();
+    texture_.reset();
+}
+
+bool QuadRun::accepts(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return false;
+    if (quads_.empty()) texture_ = texture;
+    return texture_ == texture;
+}
+
+bool QuadRun::add(const Image& image, const Matrix& m, float alpha) {
+    const TextureRegion& r = image.texture();
+    if (!accepts(r.texture())) return false;
+    float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
+    float a = static_cast<float>(m.a), b = static_cast<float>(m.b);
+    float c = static_cast<float>(m.c), d = static_cast<float>(m.d);
+    float tx = static_cast<float>(m.tx), ty = static_cast<float>(m.ty);
+    BatchQuad& q = quads_.emplace_back();
+    q.x[0] = tx;
+    q.y[0] = ty;
+    q.x[1] = a * w + tx;
+    q.y[1] = b * w + ty;
+    q.x[2] = c * h + tx;
+    q.y[2] = d * h + ty;
+    q.x[3] = q.x[1] + q.x[2] - tx;
+    q.y[3] = q.y[1] + q.y[2] - ty;
+    q.u0 = r.u0();
+    q.v0 = r.v0();
+    q.u1 = r.u1();
+    q.v1 = r.v1();
+    q.tint = image.color;
+    q.alpha = alpha;
+    return true;
+}
+
+bool QuadRun::add(const QuadRun& other, const Matrix& m, float alpha) {
+    if (other.empty()) return true;
+    if (!accepts(other.texture())) return false;
+    for (BatchQuad q : other.quads_) {
+        for (int i = 0; i < 4; ++i) {
+            Point p = m.apply(q.x[i], q.y[i]);
+            q.x[i] = static_cast<float>(p.x);
+            q.y[i] = static_cast<float>(p.y);
+        }
+        q.alpha *= alpha;
+        quads_.push_back(q);
+    }
+    return true;
+}
+
+void QuadBatch::reset() { run_.clear(); }
+
+bool QuadBatch::addImage(const Image& image) { return addImage(image, 1.0, Matrix{}); }
+
+bool QuadBatch::addImage(const Image& image, double parentAlpha, const Matrix& parent) {
+    bool first = run_.empty();
+    float quadAlpha = static_cast<float>(parentAlpha * image.alpha);
+    if (run_.add(image, parent * image.transformationMatrix(), quadAlpha)) {
+        if (first) blendMode = image.blendMode;
+        return true;
+    }
+    if (!warned_ && image.texture().texture()) {
+        warned_ = true;
+        log::line("quad batch: skipped an image from another texture than the batch's");
+    }
+    return false;
+}
+
+void QuadBatch::addBounds(const Matrix& toSpace, BoundsBuilder& out) const {
+    if (run_.empty()) {
+        out.add(toSpace.apply(0, 0));
+        return;
+    }
+    for (const BatchQuad& q : run_.quads())
+        for (int i = 0; i < 4; ++i) out.add(toSpace.apply(q.x[i], q.y[i]));
+}
+
+} // namespace kv

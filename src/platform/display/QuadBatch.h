@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/display/Color.h"
+#include "platform/display/Node.h"
+#include "platform/display/Texture.h"
+
+#include <memory>
+#include <vector>
+
+namespace kv {
+
+class Image;
+
+// One quad kept by a batch, in the batch's own coordinates: corners in the order top-left,
+// top-right, bottom-left, bottom-right of the image it came from.
+struct BatchQuad {
+    float x[4], y[4];
+    float u0, v0, u1, v1;
+    uint32_t tint;
+    float alpha;
+};
+
+// Quads that share one base texture, in drawing order.
+class QuadRun {
+public:
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    const std::vector<BatchQuad>& quads() const { return quads_; }
+    bool empty() const { return quads_.empty(); }
+
+    // Keeps the storage, so refilling to the same size allocates nothing.
+    void clear();
+    void reserve(size_t quads) { quads_.reserve(quads); }
+    // Adds the image's quad mapped by `toRun` (image-local to run coordinates) with the given
+    // final alpha. The first quad picks the texture; a quad of another texture is refused
+    // (returns false) because the run is drawn with a single texture.
+    bool add(const Image& image, const Matrix& toRun, float alpha);
+    // Adds every quad of `other`, mapped by `toRun`, its alphas scaled by `alpha`.
+    bool add(const QuadRun& other, const Matrix& toRun, float alpha);
+
+private:
+    bool accepts(const std::shared_ptr<Texture>& texture);
+
+    std::shared_ptr<Texture> texture_;
+    std::vector<BatchQuad> quads_;
+};
+
+// Many quads of one texture and one blend mode, drawn in a single call. The game clears and
+// refills it every frame from a few shared images that are not in the tree themselves.
+class QuadBatch : public Node {
+public:
+    QuadBatch() : Node(Kind::Batch) {}
+
+    // Removes every quad; the storage stays for the next fill.
+    void reset();
+    // Adds the image's quad as it stands now: its own transform (taken as relative to the
+    // batch), tint and alpha. Later changes to the image do not reach the quad. The first image
+    // after a reset sets the batch's texture and blend mode; an image of another texture is
+    // refused (false) and logged once per batch.
+    bool addImage(const Image& image);
+    // The same with the image's transform and alpha placed under `parent` and `parentAlpha`.
+    bool addImage(const Image& image, double parentAlpha, const Matrix& parent);
+
+    int numQuads() const { return static_cast<int>(run_.quads().size()); }
+    const std::shared_ptr<Texture>& texture() const { return run_.texture(); }
+    const QuadRun& run() const { return run_; }
+    void reserve(int quads) { run_.reserve(static_cast<size_t>(quads)); }
+
+    void addBounds(const Matrix& toSpace, BoundsBuilder& out) const override;
+
+private:
+    QuadRun run_;
+    bool warned_ = false;
+};
+
+} // namespace kv

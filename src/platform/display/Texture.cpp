@@ -1,0 +1,97 @@
+#include "platform/display/Texture.h"
+
+#include "platform/core/Log.h"
+#include "platform/display/TextureGpu.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <string>
+
+namespace kv {
+
+namespace {
+
+std::mutex deletedMutex;
+// Never destroyed: a texture held by some other static object may die after it would be.
+std::vector<Texture::GpuSlot>& deletedNames() {
+    static auto* names = new std::vector<Texture::GpuSlot>;
+    return *names;
+}
+
+size_t byteCount(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+
+} // namespace
+
+namespace gpu {
+
+uint64_t newGeneration() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+void queueDelete(Texture::GpuSlot slot) {
+    std::lock_guard lock(deletedMutex);
+    deletedNames().push_back(slot);
+}
+
+void takeDeleted(std::vector<Texture::GpuSlot>& out) {
+    out.clear();
+    std::lock_guard lock(deletedMutex);
+    out.swap(deletedNames());
+}
+
+} // namespace gpu
+
+Texture::Texture(int width, int height, std::vector<uint8_t> pixels, bool mipmaps)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), mipmaps_(mipmaps),
+      pixels_(std::move(pixels)) {}
+
+Texture::~Texture() {
+    if (gpu_.name != 0) gpu::queueDelete(gpu_);
+}
+
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height,
+                                             std::vector<uint8_t> rgbaPremultiplied, bool mipmaps) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    size_t wanted = byteCount(width, height);
+    if (rgbaPremultiplied.size() != wanted) {
+        log::line("texture " + std::to_string(width) + "x" + std::to_string(height) + " got " +
+                  std::to_string(rgbaPremultiplied.size()) + " bytes instead of " +
+                  std::to_string(wanted) + "; drawn transparent");
+        rgbaPremultiplied.assign(wanted, 0);
+    }
+    return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgbaPremultiplied), mipmaps));
+}
+
+std::shared_ptr<Texture> Texture::ofSize(int width, int height) {
+    return std::shared_ptr<Texture>(new Texture(width, height, {}, false));
+}
+
+TextureRegion::TextureRegion(std::shared_ptr<Texture> texture)
+    : TextureRegion(texture, 0, 0, texture ? texture->width() : 0, texture ? texture->height() : 0) {}
+
+TextureRegion::TextureRegion(std::shared_ptr<Texture> texture, int x, int y, int width, int height)
+    : texture_(std::move(texture)), x_(x), y_(y), width_(std::max(width, 0)),
+      height_(std::max(height, 0)) {
+    if (!texture_ || texture_->width() == 0 || texture_->height() == 0) return;
+    float tw = static_cast<float>(texture_->width());
+    float th = static_cast<float>(texture_->height());
+    u0_ = static_cast<float>(x_) / tw;
+    v0_ = static_cast<float>(y_) / th;
+    u1_ = static_cast<float>(x_ + width_) / tw;
+    v1_ = static_cast<float>(y_ + height_) / th;
+}
+
+TextureRegion TextureRegion::region(int x, int y, int width, int height) const {
+    return TextureRegion(texture_, x_ + x, y_ + y, width, height);
+}
+
+TextureRegion region(const std::shared_ptr<Texture>& texture, int x, int y, int width, int height) {
+    return TextureRegion(texture, x, y, width, height);
+}
+
+} // namespace kv

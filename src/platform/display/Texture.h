@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kv {
+
+// A picture the GPU can draw from: premultiplied RGBA8 rows, top row first. The upload happens
+// lazily in the renderer. The pixels stay in memory after the upload so that the renderer can
+// upload them again after the GPU context is lost (a lost context takes every texture with it).
+class Texture {
+public:
+    // `rgbaPremultiplied` must hold width × height × 4 bytes; a buffer of any other size is
+    // logged and replaced by transparent pixels, so a bad caller shows a hole rather than
+    // reading outside the buffer. Mipmaps are made on upload when asked (power-of-two sizes only).
+    static std::shared_ptr<Texture> fromPixels(int width, int height,
+                                               std::vector<uint8_t> rgbaPremultiplied,
+                                               bool mipmaps = false);
+    // A transparent texture of the given size; the pixels are made only when it is uploaded.
+    static std::shared_ptr<Texture> ofSize(int width, int height);
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool mipmaps() const { return mipmaps_; }
+    // Empty for a texture made by ofSize.
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+    // Where the renderer keeps the GPU object of this texture. `generation` tells which GPU
+    // context the name belongs to, so a name from a lost context is never used or deleted.
+    struct GpuSlot {
+        uint32_t name = 0;
+        uint64_t generation = 0;
+    };
+    GpuSlot& gpuSlot() const { return gpu_; }
+
+private:
+    Texture(int width, int height, std::vector<uint8_t> pixels, bool mipmaps);
+
+    int width_;
+    int height_;
+    bool mipmaps_;
+    std::vector<uint8_t> pixels_;
+    mutable GpuSlot gpu_;
+};
+
+// A rectangle of a texture in texels (x, y from the top-left), drawn at its own size. A region
+// may reach outside its texture; the edge texels are then repeated.
+class TextureRegion {
+public:
+    TextureRegion() = default;
+    // The whole texture.
+    explicit TextureRegion(std::shared_ptr<Texture> texture);
+    TextureRegion(std::shared_ptr<Texture> texture, int x, int y, int width, int height);
+
+    // A rectangle inside this region, with x and y relative to its top-left corner.
+    TextureRegion region(int x, int y, int width, int height) const;
+
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    int x() const { return x_; }
+    int y() const { return y_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    float u0() const { return u0_; }
+    float v0() const { return v0_; }
+    float u1() const { return u1_; }
+    float v1() const { return v1_; }
+
+private:
+    std::shared_ptr<Texture> texture_;
+    int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+    float u0_ = 0, v0_ = 0, u1_ = 0, v1_ = 0;
+};
+
+// Shorthand for a rectangle of a texture.
+TextureRegion region(const std::shared_ptr<Texture>& texture, int x, int y, int width, int height);
+
+} // namespace kv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/services/Dialogs.h"
+
+namespace kv {
+
+class App;
+
+// The system's message box over the game window. It is modal: the loop waits while it is up.
+class DesktopDialogs : public Dialogs {
+public:
+    explicit DesktopDialogs(App& app) : app_(app) {}
+
+    void show(std::string title, std::string message, std::vector<std::string> buttons,
+              std::function<void(int index)> done) override;
+
+private:
+    App& app_;
+};
+
+} // namespace kv

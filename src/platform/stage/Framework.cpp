@@ -1,0 +1,27 @@
+#include "platform/stage/Framework.h"
+
+#include "platform/display/Root.h"
+
+namespace kv {
+
+Framework::Framework(Stage& stage, const Settings& settings)
+    : root_(std::make_unique<Root>()), settings_(settings) {
+    std::weak_ptr<bool> alive = alive_;
+    if (stage.post)
+        stage.post([this, alive] {
+            if (!alive.expired()) rootCreated();
+        });
+}
+
+Framework::~Framework() = default;
+
+void Framework::setViewport(int width, int height) {
+    settings_.viewportWidth = width;
+    settings_.viewportHeight = height;
+}
+
+void Framework::frame() {
+    if (started_) enterFrame();
+}
+
+} // namespace kv

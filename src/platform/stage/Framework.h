@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/Signal.h"
+#include "platform/stage/Stage.h"
+
+#include <memory>
+
+namespace kv {
+
+class Root;
+
+// The GPU display framework on the native stage: it owns the display root, announces the root
+// once it exists (from the main-thread queue, as the GPU set-up is asynchronous on devices),
+// fires the per-frame event while started, and tells the window driver whether to render.
+class Framework {
+public:
+    struct Settings {
+        int viewportWidth = 0;
+        int viewportHeight = 0;
+        int antiAliasing = 16;
+        bool handleLostContext = true;
+        bool showStats = false;
+    };
+
+    Framework(Stage& stage, const Settings& settings);
+    ~Framework();
+
+    Root& root() { return *root_; }
+    const Settings& settings() const { return settings_; }
+    void setViewport(int width, int height);
+
+    void start() { started_ = true; }
+    void stop() { started_ = false; }
+    bool started() const { return started_; }
+
+    // One displayed frame: the per-frame event, while started.
+    void frame();
+
+    Signal<> rootCreated;
+    Signal<> enterFrame;
+
+private:
+    std::unique_ptr<Root> root_;
+    Settings settings_;
+    bool started_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace kv

@@ -1,0 +1,136 @@
+#include "platform/store/Store.h"
+
+#include "platform/core/Log.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace kv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double epochMillis() {
+    using namespace std::chrono;
+    return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+void moveAside(const fs::path& file, const std::string& name) {
+    fs::path aside = file.parent_path() / (name + ".corrupt-" + std::to_string(static_cast<long long>(epochMillis())));
+    std::error_code error;
+    fs::rename(file, aside, error);
+    if (error)
+        log::line("store " + name + ": cannot move the unreadable file aside: " + error.message());
+    else
+        log::line("store " + name + ": file was not valid, kept as " + aside.filename().string() + "; starting empty");
+}
+
+nlohmann::json load(const fs::path& file, const std::string& name) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nlohmann::json::object();
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    nlohmann::json values = nlohmann::json::parse(text.str(), nullptr, false);
+    if (values.is_discarded() || !values.is_object()) {
+        moveAside(file, name);
+        return nlohmann::json::object();
+    }
+    return values;
+}
+
+// Writes all of text to a new file and syncs it; false on any failure.
+bool writeSynced(const fs::path& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* data = text.data();
+    size_t left = text.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    return ::close(fd) == 0 && ok;
+}
+
+void syncDirectory(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+bool isStoreName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+    for (char c : name) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                     c == '-' || c == '.';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+Store::Store(std::string name, fs::path file, nlohmann::json values)
+    : name_(std::move(name)), file_(std::move(file)), values_(std::move(values)) {}
+
+std::unique_ptr<Store> Store::open(const fs::path& dir, const std::string& name) {
+    if (!isStoreName(name)) {
+        log::line("store: refusing the name \"" + name + "\"");
+        return nullptr;
+    }
+    std::error_code error;
+    fs::create_directories(dir, error);
+    if (error || !fs::is_directory(dir)) {
+        log::line("store " + name + ": cannot open the data directory " + dir.string());
+        return nullptr;
+    }
+    fs::path file = dir / (name + ".json");
+    return std::unique_ptr<Store>(new Store(name, file, load(file, name)));
+}
+
+const nlohmann::json* Store::get(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &*it;
+}
+
+void Store::set(const std::string& key, nlohmann::json value) { values_[key] = std::move(value); }
+
+void Store::remove(const std::string& key) { values_.erase(key); }
+
+bool Store::flush() {
+    fs::path temporary = file_;
+    temporary += ".tmp";
+    std::string text = values_.dump(1);
+    if (!writeSynced(temporary, text)) {
+        log::line("store " + name_ + ": flush failed: " + std::strerror(errno));
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    std::error_code error;
+    fs::rename(temporary, file_, error);
+    if (error) {
+        log::line("store " + name_ + ": flush failed: " + error.message());
+        fs::remove(temporary, error);
+        return false;
+    }
+    syncDirectory(file_.parent_path());
+    return true;
+}
+
+} // namespace kv

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace kv {
+
+// A named, persistent key-value map kept in one JSON file (NAME.json) in the data directory.
+// Values keep their JSON types. Nothing reaches the disk until flush(), which writes a temporary
+// file, syncs it and renames it over the last good copy, so a failed flush never damages it.
+class Store {
+public:
+    // Opens (or creates) the store. A file that is not a JSON object is moved aside as
+    // NAME.corrupt-<milliseconds> and the store starts empty. Returns nullptr when the name is not
+    // a plain file name or the directory cannot be made.
+    static std::unique_ptr<Store> open(const std::filesystem::path& dir, const std::string& name);
+
+    const nlohmann::json* get(const std::string& key) const;
+    bool has(const std::string& key) const { return get(key) != nullptr; }
+    void set(const std::string& key, nlohmann::json value);
+    void remove(const std::string& key);
+    const nlohmann::json& values() const { return values_; }
+
+    // Writes the values to disk; false (with a log line) when any step fails.
+    bool flush();
+
+    const std::string& name() const { return name_; }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    Store(std::string name, std::filesystem::path file, nlohmann::json values);
+
+    std::string name_;
+    std::filesystem::path file_;
+    nlohmann::json values_;
+};
+
+// True for names that are safe as a single file name: letters, digits, '_', '-', '.', no leading dot.
+bool isStoreName(const std::string& name);
+
+} // namespace kv

@@ -1,0 +1,109 @@
+#include "platform/text/Fonts.h"
+
+#include "platform/core/Log.h"
+#include "platform/text/Font.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+
+namespace kv {
+
+namespace {
+struct Request {
+    std::string family;
+    bool bold = false;
+};
+
+struct Entry {
+    std::optional<FontInfo> info;
+    cairo_font_face_t* face = nullptr; // kept for the whole run
+};
+
+bool sameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
+}
+
+// The art names commercial faces; these free fonts stand in for them.
+Request request(std::string_view face, bool bold) {
+    constexpr std::string_view kBold = " Bold";
+    if (face.size() > kBold.size() && sameName(face.substr(face.size() - kBold.size()), kBold)) {
+        face.remove_suffix(kBold.size());
+        bold = true;
+    }
+    static const std::pair<std::string_view, std::string_view> kStandIns[] = {
+        {"Arial", "Liberation Sans"},
+        {"Helvetica", "Liberation Sans"},
+        {"Verdana", "DejaVu Sans"},
+    };
+    for (auto [name, standIn] : kStandIns)
+        if (sameName(face, name)) return {std::string(standIn), bold};
+    return {std::string(face), bold};
+}
+
+std::string text(FcPattern* p, const char* key) {
+    FcChar8* value = nullptr;
+    return FcPatternGetString(p, key, 0, &value) == FcResultMatch ? reinterpret_cast<const char*>(value) : "";
+}
+
+void setBool(FcPattern* p, const char* key, FcBool value) {
+    FcPatternDel(p, key);
+    FcPatternAddBool(p, key, value);
+}
+
+void setInteger(FcPattern* p, const char* key, int value) {
+    FcPatternDel(p, key);
+    FcPatternAddInteger(p, key, value);
+}
+
+Entry resolve(const Request& want) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(want.family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, want.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) {
+        log::line("fonts: no font at all for \"" + want.family + "\"");
+        return {};
+    }
+    int weight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FontInfo info{text(match, FC_FAMILY), text(match, FC_STYLE), text(match, FC_FILE), weight >= FC_WEIGHT_BOLD};
+    if (!sameName(info.family, want.family))
+        log::line("fonts: \"" + want.family + "\" is not installed, using \"" + info.family + "\" (" +
+                  info.file.string() + ")");
+    // Grey-scale coverage without hinting: glyphs end up in textures that are scaled and turned,
+    // where sub-pixel colour fringes and grid-fitted shapes would look wrong.
+    setBool(match, FC_ANTIALIAS, FcTrue);
+    setBool(match, FC_HINTING, FcFalse);
+    setInteger(match, FC_RGBA, FC_RGBA_NONE);
+    setInteger(match, FC_HINT_STYLE, FC_HINT_NONE);
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
+    FcPatternDestroy(match);
+    return {std::move(info), face};
+}
+
+const Entry& entry(std::string_view face, bool bold) {
+    static std::map<std::string, Entry> cache;
+    Request want = request(face, bold);
+    std::string key = want.family + (want.bold ? "|bold" : "|regular");
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, resolve(want)).first;
+    return it->second;
+}
+} // namespace
+
+std::optional<FontInfo> resolveFont(std::string_view face, bool bold) { return entry(face, bold).info; }
+
+cairo_font_face_t* cachedFace(std::string_view face, bool bold) { return entry(face, bold).face; }
+
+} // namespace kv

@@ -1,0 +1,100 @@
+#include "support/TestSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace kv {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// Runs the game binary with a shell command line; returns its exit status.
+struct Headless : ::testing::Test {
+    TempDir dir;
+    std::string binary = std::getenv("KV_BINARY") ? std::getenv("KV_BINARY") : "";
+
+    int run(const std::string& arguments, const std::string& environment = "") {
+        std::string command = environment + " '" + binary + "' " + arguments + " --data-dir '" +
+                              (dir.path() / "data").string() + "' >'" + (dir.path() / "out.txt").string() +
+                              "' 2>'" + (dir.path() / "err.txt").string() + "'";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string err() { return test::readFile(dir.path() / "err.txt"); }
+    std::string out() { return test::readFile(dir.path() / "out.txt"); }
+    nlohmann::json dump() { return nlohmann::json::parse(test::readFile(dir.path() / "dump.json")); }
+    std::string path(const char* name) { return (dir.path() / name).string(); }
+};
+
+TEST_F(Headless, ThirtyFramesGiveAScreenshotAndADump) {
+    ASSERT_FALSE(binary.empty());
+    ASSERT_EQ(run("--headless --frames 30 --seed 3 --screenshot " + path("out.png") + " --dump " + path("dump.json")),
+              0)
+        << err();
+    nlohmann::json state = dump();
+    EXPECT_EQ(state["ccfr"], 8);
+    EXPECT_EQ(state["frames"], 30);
+    EXPECT_EQ(state["logic_created"], true);
+    EXPECT_EQ(state["built_game"], true);
+    EXPECT_EQ(state["load_screen"], false);
+    EXPECT_EQ(state["stores"]["game"]["stgalertdone"], "2");
+    std::string png = test::readFile(path("out.png"));
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST_F(Headless, TheVirtualClockStepsByFrameMs) {
+    ASSERT_EQ(run("--headless --frames 11 --frame-ms 10 --dump " + path("dump.json")), 0) << err();
+    nlohmann::json state = dump();
+    EXPECT_DOUBLE_EQ(state["currentTime"].get<double>() - state["ltm"].get<double>(), 0);
+    // The controller is built in the first frame and runs from the second: ten frames of 10 ms.
+    EXPECT_NEAR(state["fr"].get<double>(), 10 * 1.56, 1e-9);
+}
+
+TEST_F(Headless, PlayStartsAMatchAndTheMenuFadesAway) {
+    ASSERT_EQ(run("--headless --frames 200 --play --dump " + path("dump.json")), 0) << err();
+    nlohmann::json state = dump();
+    EXPECT_EQ(state["playing"], true);
+    EXPECT_EQ(state["single_player"], true);
+    EXPECT_EQ(state["jcfr"], 1);
+}
+
+TEST_F(Headless, BackgroundPausesAndForegroundResumes) {
+    test::writeFile(path("in.jsonl"), "{\"frame\": 20, \"app\": \"background\"}\n");
+    ASSERT_EQ(run("--headless --frames 40 --input " + path("in.jsonl") + " --dump " + path("dump.json")), 0) << err();
+    EXPECT_EQ(dump()["rendering_paused"], true);
+    double paused = dump()["fr"];
+    test::writeFile(path("in.jsonl"), "{\"frame\": 20, \"app\": \"background\"}\n{\"frame\": 30, \"app\": \"foreground\"}\n");
+    ASSERT_EQ(run("--headless --frames 40 --input " + path("in.jsonl") + " --dump " + path("dump.json")), 0) << err();
+    EXPECT_EQ(dump()["rendering_paused"], false);
+    EXPECT_GT(dump()["fr"].get<double>(), paused);
+}
+
+TEST_F(Headless, BadInputAndArgumentsExitWithStatusTwo) {
+    test::writeFile(path("in.jsonl"), "{\"frame\": 1, \"key\": \"A\"}\n{\"frame\": 2, \"touch\": \"tap\"}\n");
+    EXPECT_EQ(run("--headless --frames 3 --input " + path("in.jsonl")), 2);
+    EXPECT_NE(err().find("line 2"), std::string::npos) << err();
+    EXPECT_EQ(run("--headless --frames x"), 2);
+    EXPECT_NE(err().find("--frames"), std::string::npos);
+    EXPECT_EQ(run("--headless --wat"), 2);
+    test::writeFile(path("bad.json"), "[1, 2]");
+    EXPECT_EQ(run("--headless --frames 1 --config " + path("bad.json")), 2);
+}
+
+TEST_F(Headless, NoDisplayWithoutHeadlessIsOneLineAndStatusTwo) {
+    EXPECT_EQ(run("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"), 2);
+    std::string text = err();
+    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+TEST_F(Headless, HelpAndVersion) {
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_NE(out().find("--headless"), std::string::npos);
+    EXPECT_EQ(run("--version"), 0);
+    EXPECT_EQ(out().rfind("kelvora ", 0), 0u);
+}
+
+} // namespace kv

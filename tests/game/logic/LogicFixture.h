@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/Logic.h"
+#include "support/TestSupport.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kv::test {
+
+// A controller on a virtual clock with its main-thread queue in hand, no window and no GPU.
+struct LogicFixture : ::testing::Test {
+    VirtualClock clock{1767225600000.0};
+    Random random{1};
+    Stage stage{clock, random};
+    TempDir dir;
+    std::vector<std::function<void()>> tasks;
+    std::unique_ptr<Logic> logic;
+
+    void SetUp() override {
+        stage.dataDir = dir.path();
+        stage.post = [this](std::function<void()> task) { tasks.push_back(std::move(task)); };
+    }
+
+    // Builds the controller and lets the display root announce itself, as the first frames do.
+    void build() {
+        logic = std::make_unique<Logic>(stage, true, true, false, true);
+        runTasks();
+    }
+    void runTasks() {
+        auto pending = std::move(tasks);
+        tasks.clear();
+        for (auto& task : pending) task();
+    }
+    // One displayed frame, `ms` after the previous one.
+    void frame(double ms = 1000.0 / 60) {
+        clock.advance(ms);
+        logic->gpu->frame();
+    }
+    void frames(int n, double ms = 1000.0 / 60) {
+        for (int i = 0; i < n; ++i) frame(ms);
+    }
+};
+
+} // namespace kv::test

@@ -1,0 +1,194 @@
+#include "platform/display/Image.h"
+#include "platform/display/QuadBatch.h"
+#include "platform/display/Quads.h"
+#include "platform/display/Root.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kv {
+namespace {
+
+TEST(QuadBatch, CapturesTheImageAsItStoodWhenAdded) {
+    auto texture = Texture::ofSize(64, 64);
+    Root root;
+    auto batch = std::make_shared<QuadBatch>();
+    batch->x = 100;
+    batch->alpha = 0.5;
+    root.addChild(batch);
+
+    Image shared(region(texture, 0, 0, 8, 8));
+    shared.x = 10;
+    shared.color = 0xFF0000;
+    EXPECT_TRUE(batch->addImage(shared));
+    shared.x = 50;
+    shared.alpha = 0.5;
+    shared.color = kWhite;
+    EXPECT_TRUE(batch->addImage(shared));
+    shared.x = 0; // too late to matter
+    EXPECT_EQ(batch->numQuads(), 2);
+
+    QuadList list;
+    collect(root, list);
+    ASSERT_EQ(list.quads.size(), 2u);
+    EXPECT_FLOAT_EQ(list.quads[0].v[0].x, 110);
+    EXPECT_FLOAT_EQ(list.quads[1].v[0].x, 150);
+    EXPECT_EQ(list.quads[0].color(), (Rgba8{128, 0, 0, 128}));
+    EXPECT_EQ(list.quads[1].color(), (Rgba8{64, 64, 64, 64}));
+    ASSERT_EQ(list.batches.size(), 1u);
+}
+
+TEST(QuadBatch, FirstImageSetsTextureAndBlendUntilReset) {
+    auto a = Texture::ofSize(64, 64), b = Texture::ofSize(64, 64);
+    QuadBatch batch;
+    Image glow(region(a, 0, 0, 8, 8));
+    glow.blendMode = BlendMode::Add;
+    Image other(region(b, 0, 0, 8, 8));
+
+    EXPECT_TRUE(batch.addImage(glow));
+    EXPECT_EQ(batch.blendMode, BlendMode::Add);
+    EXPECT_EQ(batch.texture(), a);
+    EXPECT_FALSE(batch.addImage(other)); // one batch, one texture
+    EXPECT_EQ(batch.numQuads(), 1);
+
+    batch.reset();
+    EXPECT_EQ(batch.numQuads(), 0);
+    EXPECT_TRUE(batch.addImage(other));
+    EXPECT_EQ(batch.texture(), b);
+    EXPECT_EQ(batch.blendMode, BlendMode::Normal);
+}
+
+TEST(QuadBatch, AddUnderAParentTransformAndAlpha) {
+    auto texture = Texture::ofSize(64, 64);
+    QuadBatch batch;
+    Image img(region(texture, 0, 0, 10, 10));
+    img.x = 1;
+    img.alpha = 0.5;
+    Matrix parent{2, 0, 0, 2, 100, 0}; // scale 2, then move right by 100
+    batch.addImage(img, 0.5, parent);
+    ASSERT_EQ(batch.numQuads(), 1);
+    const BatchQuad& q = batch.run().quads()[0];
+    EXPECT_FLOAT_EQ(q.x[0], 102);
+    EXPECT_FLOAT_EQ(q.x[3], 122);
+    EXPECT_FLOAT_EQ(q.y[3], 20);
+    EXPECT_FLOAT_EQ(q.alpha, 0.25f);
+}
+
+TEST(QuadBatch, RefillingKeepsItsStorageAndSkipsInvisibleQuadsWhenDrawn) {
+    auto texture = Texture::ofSize(64, 64);
+    Root root;
+    auto batch = std::make_shared<QuadBatch>();
+    root.addChild(batch);
+    Image img(region(texture, 0, 0, 4, 4));
+    for (int i = 0; i < 500; ++i) batch->addImage(img);
+    const BatchQuad* storage = batch->run().quads().data();
+    for (int frame = 0; frame < 3; ++frame) {
+        batch->reset();
+        for (int i = 0; i < 500; ++i) {
+            img.alpha = i % 2 ? 0.0 : 1.0;
+            batch->addImage(img);
+        }
+    }
+    EXPECT_EQ(batch->run().quads().data(), storage);
+    QuadList list;
+    collect(root, list);
+    EXPECT_EQ(list.quads.size(), 250u);
+}
+
+// A background of tiles: two textures and a glow layer, so that the cache has several runs.
+struct Tiles {
+    std::shared_ptr<Texture> a = Texture::ofSize(64, 64), b = Texture::ofSize(64, 64);
+    Root root;
+    std::shared_ptr<Sprite> layer = std::make_shared<Sprite>();
+    std::shared_ptr<Image> first;
+
+    Tiles() {
+        root.scaleX = root.scaleY = 0.5;
+        layer->x = 7;
+        layer->alpha = 0.5;
+        root.addChild(layer);
+        for (int i = 0; i < 40; ++i) {
+            auto tile = std::make_shared<Image>(region(i < 30 ? a : b, 0, 0, 16, 16));
+            tile->x = i * 12;
+            tile->rotation = i * 0.1;
+            tile->color = 0x808080 + static_cast<uint32_t>(i);
+            layer->addChild(tile);
+            if (!first) first = tile;
+        }
+        auto glow = std::make_shared<Sprite>();
+        glow->blendMode = BlendMode::Add;
+        auto batch = std::make_shared<QuadBatch>();
+        Image dot(region(b, 0, 0, 4, 4));
+        dot.y = 30;
+        batch->addImage(dot);
+        batch->scaleX = 3;
+        glow->addChild(batch);
+        layer->addChild(glow);
+        auto hidden = std::make_shared<Image>(region(a, 0, 0, 16, 16));
+        hidden->visible = false;
+        layer->addChild(hidden);
+    }
+};
+
+void expectSameQuads(const QuadList& want, const QuadList& got) {
+    ASSERT_EQ(got.quads.size(), want.quads.size());
+    for (size_t i = 0; i < want.quads.size(); ++i) {
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(got.quads[i].v[k].x, want.quads[i].v[k].x, 1e-3) << i;
+            EXPECT_NEAR(got.quads[i].v[k].y, want.quads[i].v[k].y, 1e-3) << i;
+            EXPECT_FLOAT_EQ(got.quads[i].v[k].u, want.quads[i].v[k].u);
+            EXPECT_FLOAT_EQ(got.quads[i].v[k].v, want.quads[i].v[k].v);
+        }
+        EXPECT_EQ(got.quads[i].color(), want.quads[i].color()) << i;
+    }
+    ASSERT_EQ(got.batches.size(), want.batches.size());
+    for (size_t i = 0; i < want.batches.size(); ++i) {
+        EXPECT_EQ(got.batches[i].texture, want.batches[i].texture);
+        EXPECT_EQ(got.batches[i].blend, want.batches[i].blend);
+        EXPECT_EQ(got.batches[i].count, want.batches[i].count);
+    }
+}
+
+TEST(Flatten, DrawsTheSameQuadsAsTheLiveTree) {
+    Tiles t;
+    QuadList live, flat;
+    collect(t.root, live);
+    ASSERT_EQ(live.quads.size(), 41u);
+    ASSERT_EQ(live.batches.size(), 3u); // a ×30, b ×10, b additive ×1
+
+    t.layer->flatten();
+    EXPECT_TRUE(t.layer->isFlattened());
+    collect(t.root, flat);
+    expectSameQuads(live, flat);
+    EXPECT_EQ(t.layer->flattenedRuns().size(), 3u);
+}
+
+TEST(Flatten, KeepsItsSnapshotUntilFlattenedAgain) {
+    Tiles t;
+    t.layer->flatten();
+    QuadList before, after;
+    collect(t.root, before);
+
+    t.first->x += 100;
+    collect(t.root, after);
+    EXPECT_FLOAT_EQ(after.quads[0].v[0].x, before.quads[0].v[0].x);
+
+    // The container's own placement still applies to the cached quads.
+    t.layer->x += 20;
+    collect(t.root, after);
+    EXPECT_NEAR(after.quads[0].v[0].x, before.quads[0].v[0].x + 10, 1e-3);
+
+    t.layer->flatten();
+    collect(t.root, after);
+    EXPECT_NEAR(after.quads[0].v[0].x, before.quads[0].v[0].x + 60, 1e-3);
+
+    t.layer->unflatten();
+    EXPECT_FALSE(t.layer->isFlattened());
+    t.first->x -= 100;
+    collect(t.root, after);
+    EXPECT_NEAR(after.quads[0].v[0].x, before.quads[0].v[0].x + 10, 1e-3);
+}
+
+} // namespace
+} // namespace kv
