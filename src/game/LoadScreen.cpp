@@ -2,6 +2,7 @@
 
 #include "platform/bitmap/Bitmap.h"
 #include "platform/bitmap/Graphics.h"
+#include "platform/text/TextField.h"
 
 #include <cmath>
 
@@ -21,7 +22,7 @@ void drawBackdrop(Graphics& g) {
 }
 
 void drawRing(Graphics& g) {
-    const double cx = kWidth / 2.0, cy = kHeight / 2.0, radius = 110;
+    const double cx = kWidth / 2.0, cy = kHeight / 2.0, radius = 150;
     const uint32_t colours[] = {0x7FFF4F, 0x4FD9FF, 0xFF5FD2, 0xFFD24F};
     for (int i = 0; i < 24; ++i) {
         double a = i * 2 * M_PI / 24;
@@ -34,6 +35,21 @@ void drawRing(Graphics& g) {
         g.endFill();
     }
 }
+// The name in the middle of the ring, with a soft dark halo so it reads over the pellets' glow.
+void drawName(Bitmap& bitmap) {
+    TextFormat format;
+    format.face = "Verdana Bold";
+    format.size = 50;
+    format.colour = 0xEAF6FF;
+    format.align = TextAlign::Centre;
+    TextField name(format);
+    name.setWidth(kWidth);
+    name.setText("Kelvora");
+    Bitmap text(kWidth, kHeight);
+    name.drawAt(text, 0, (kHeight - name.textHeight()) / 2);
+    text.applyFilter(DropShadowFilter{0, 90, 0x000000, 0.8, 12, 12, 1, 3});
+    bitmap.draw(text);
+}
 } // namespace
 
 TextureRegion drawLoadScreen() {
@@ -42,6 +58,7 @@ TextureRegion drawLoadScreen() {
     drawBackdrop(shape.graphics);
     drawRing(shape.graphics);
     bitmap.draw(shape);
+    drawName(bitmap);
     return TextureRegion(Texture::fromPixels(kWidth, kHeight, bitmap.rgbaPremultiplied()));
 }
 

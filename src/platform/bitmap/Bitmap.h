@@ -2,8 +2,8 @@
 
 #include "platform/bitmap/ColorTransform.h"
 #include "platform/bitmap/Filters.h"
-#include "platform/bitmap/Matrix.h"
-#include "platform/bitmap/Rect.h"
+#include "platform/core/Matrix.h"
+#include "platform/core/Geometry.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/display/BlendMode.h"
-#include "platform/display/Matrix.h"
+#include "platform/display/Bounds.h"
 
 namespace kv {
 

@@ -2,7 +2,7 @@
 
 // Internal to the text code: a face at one size, ready to measure and draw with. Cairo's types
 // are only named here, so this header stays free of Cairo's.
-#include "platform/bitmap/Rect.h"
+#include "platform/core/Geometry.h"
 
 #include <memory>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/bitmap/Matrix.h"
-#include "platform/bitmap/Rect.h"
+#include "platform/core/Matrix.h"
+#include "platform/core/Geometry.h"
 #include "platform/text/TextFormat.h"
 
 #include <memory>

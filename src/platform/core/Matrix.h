@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/bitmap/Rect.h"
+#include "platform/core/Geometry.h"
 
 namespace kv {
 
@@ -26,6 +26,8 @@ struct Matrix {
     Matrix& concat(const Matrix& then);
     // Returns false (and leaves the matrix alone) when it cannot be inverted.
     bool invert();
+    // The inverse, or the identity for a transform that flattens everything (callers get a usable
+    // answer instead of infinities).
     Matrix inverted() const;
 
     // Rotation then scale then translation, as one box transform.
@@ -35,11 +37,11 @@ struct Matrix {
     void createGradientBox(double width, double height, double radians = 0, double dx = 0, double dy = 0);
 
     Point transformPoint(Point p) const;
+    Point apply(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
+    // The transform that applies `inner` first and then this one.
+    Matrix operator*(const Matrix& inner) const;
     Point deltaTransformPoint(Point p) const;
     bool isIdentity() const;
 };
-
-// a followed by b.
-Matrix operator*(const Matrix& a, const Matrix& b);
 
 } // namespace kv

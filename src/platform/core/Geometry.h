@@ -7,12 +7,16 @@ struct Point {
     double y = 0;
 };
 
-// A rectangle in drawing units (bounds of pictures and shapes).
+// A rectangle in drawing units: bounds of pictures, shapes and display nodes.
 struct Rect {
     double x = 0;
     double y = 0;
     double width = 0;
     double height = 0;
+
+    double right() const { return x + width; }
+    double bottom() const { return y + height; }
+    bool contains(double px, double py) const { return px >= x && px <= right() && py >= y && py <= bottom(); }
 };
 
 // A rectangle of whole texels (pixel copies and fills).

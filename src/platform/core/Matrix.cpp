@@ -1,4 +1,4 @@
-#include "platform/bitmap/Matrix.h"
+#include "platform/core/Matrix.h"
 
 #include <cmath>
 
@@ -29,7 +29,7 @@ Matrix& Matrix::scale(double sx, double sy) { return concat(scaling(sx, sy)); }
 Matrix& Matrix::rotate(double radians) { return concat(rotation(radians)); }
 
 Matrix& Matrix::concat(const Matrix& then) {
-    *this = *this * then;
+    *this = then * *this;
     return *this;
 }
 
@@ -45,8 +45,7 @@ bool Matrix::invert() {
 
 Matrix Matrix::inverted() const {
     Matrix m = *this;
-    m.invert();
-    return m;
+    return m.invert() ? m : Matrix{};
 }
 
 void Matrix::createBox(double scaleX, double scaleY, double radians, double dx, double dy) {
@@ -65,10 +64,10 @@ Point Matrix::deltaTransformPoint(Point p) const { return {a * p.x + c * p.y, b 
 
 bool Matrix::isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
 
-Matrix operator*(const Matrix& m, const Matrix& n) {
-    return {m.a * n.a + m.b * n.c,           m.a * n.b + m.b * n.d,
-            m.c * n.a + m.d * n.c,           m.c * n.b + m.d * n.d,
-            m.tx * n.a + m.ty * n.c + n.tx,  m.tx * n.b + m.ty * n.d + n.ty};
+Matrix Matrix::operator*(const Matrix& inner) const {
+    return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,
+            a * inner.c + c * inner.d,        b * inner.c + d * inner.d,
+            a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
 }
 
 } // namespace kv
