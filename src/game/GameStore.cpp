@@ -49,7 +49,10 @@ void Logic::flushSoIfDue() {
     if (sso_lsmtm == -1 || currentTime - sso_lsmtm <= 1000) return;
     sso_lsmtm = -1;
     bool ok = sso->flush();
-    if (!ok && !sso_failed) log::line("store game: settings could not be written; will retry with the next change");
+    if (!ok && !sso_failed) {
+        log::line("store game: settings could not be written; will retry with the next change");
+        reportError("Error... the local store \"game\" failed to be written to disk");
+    }
     sso_failed = !ok;
 }
 

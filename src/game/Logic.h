@@ -46,6 +46,8 @@ public:
     std::function<void()> external_oef = [] {};
     std::function<void()> showAd = [] {};
     std::function<void(bool offline, double score)> reportScore = [](bool, double) {};
+    // Failures that matter for support (the settings store could not be written).
+    std::function<void(const std::string& message)> reportError = [](const std::string&) {};
 
     // --- build flags
     bool final_build = true;

@@ -45,6 +45,7 @@ void Main::onActivatedEvent() {
     logic_ = std::make_unique<Logic>(stage_, true, true, false, true);
     app_.initialize(*logic_);
     placeLoadScreen();
+    logic_->reportError = [this](const std::string& message) { app_.reportError(message); };
     logic_->ready = [this] {
         loadRoot_.reset();
         loadImage_ = nullptr;

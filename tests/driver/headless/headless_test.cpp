@@ -61,6 +61,14 @@ TEST_F(Headless, PlayStartsAMatchAndTheMenuFadesAway) {
     EXPECT_EQ(state["jcfr"], 1);
 }
 
+TEST_F(Headless, SameSeedSameRun) {
+    std::string common = "--headless --frames 600 --play --seed 5 --dump ";
+    ASSERT_EQ(run(common + path("a.json")), 0) << err();
+    fs::remove_all(dir.path() / "data");
+    ASSERT_EQ(run(common + path("b.json")), 0) << err();
+    EXPECT_EQ(test::readFile(path("a.json")), test::readFile(path("b.json")));
+}
+
 TEST_F(Headless, BackgroundPausesAndForegroundResumes) {
     test::writeFile(path("in.jsonl"), "{\"frame\": 20, \"app\": \"background\"}\n");
     ASSERT_EQ(run("--headless --frames 40 --input " + path("in.jsonl") + " --dump " + path("dump.json")), 0) << err();

@@ -87,6 +87,8 @@ TEST_F(LogicFixture, FailedDeferredFlushIsRetriedWithTheNextWrite) {
     std::filesystem::path data = dir.path() / "data";
     stage.dataDir = data;
     build();
+    std::vector<std::string> reports;
+    logic->reportError = [&](const std::string& m) { reports.push_back(m); };
     frames(8);
     frame(1001); // the badge key reaches the disk
     std::filesystem::remove_all(data);
@@ -95,13 +97,17 @@ TEST_F(LogicFixture, FailedDeferredFlushIsRetriedWithTheNextWrite) {
     frame(1001);
     EXPECT_TRUE(logic->sso_failed);
     EXPECT_EQ(logic->sso_lsmtm, -1);
+    logic->setSo("best_score", "60");
+    frame(1001);
+    ASSERT_EQ(reports.size(), 1u); // a run of failures is reported once
+    EXPECT_EQ(reports[0].rfind("Error...", 0), 0u);
     std::filesystem::remove(data);
     std::filesystem::create_directories(data);
     logic->setSo("control_mode", "2");
     frame(1001);
     EXPECT_FALSE(logic->sso_failed);
     auto store = Store::open(data, "game");
-    EXPECT_EQ(*store->get("best_score"), "50");
+    EXPECT_EQ(*store->get("best_score"), "60");
 }
 
 } // namespace kv
