@@ -72,6 +72,26 @@ bool Logic::periodDue(double& lastRun, double period) {
     return true;
 }
 
+void Logic::fadeName() { world.fadeName(); }
+
+// In a match the player steers, the periodic passes run and speeds follow the boost; then every
+// snake moves (and, in a match, is tested for collisions inside its step).
+void Logic::stepWorld() {
+    if (single_player) {
+        world.steerPlayer();
+        if (periodDue(lspfmtm, 100)) everyHundredMs();
+        world.updateSpeeds();
+    }
+    world.stepSnakes();
+}
+
+void Logic::everyHundredMs() {
+    for (int i = static_cast<int>(snakes.size()) - 1; i >= 0; --i) {
+        Snake& s = *snakes[i];
+        if (!s.dead) world.boostCost(s);
+    }
+}
+
 // Filled as the controls, screens, world and renderer arrive.
 void Logic::animateControls() {}
 void Logic::fadeScreens() {}
@@ -79,8 +99,6 @@ void Logic::wavePreview() {}
 void Logic::shadePressedButtons() {}
 void Logic::trimNickname() {}
 void Logic::turnSpinner() {}
-void Logic::fadeName() {}
-void Logic::stepWorld() {}
 void Logic::animateFood() {}
 void Logic::redraw() {}
 

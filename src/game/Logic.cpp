@@ -22,7 +22,6 @@ bool isPhone(int screenWidth, int screenHeight, double dpi) {
 }
 
 Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool finalBuild) : stage(stageRef) {
-    buildTables();
     ltm = stage.clock.now();
 
     lang = twoLetterLanguage(stage.language);
@@ -42,6 +41,7 @@ Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool f
     stage.touchBegin.subscribe([this](const StageTouch& t) { onTouchBegin(t); });
     stage.touchMove.subscribe([this](const StageTouch& t) { onTouchMove(t); });
     stage.touchEnd.subscribe([this](const StageTouch& t) { onTouchEnd(t); });
+    buildTables();
 
     prepareShapes();
 
@@ -62,6 +62,7 @@ Logic::~Logic() = default;
 void Logic::rootCreated() {
     ready();
     gpu->start();
+    world.buildLookupTables();
     buildScreens();
     settings_alert_shown = getSo("stgalertdone") != "2";
     setSo("stgalertdone", "2");
@@ -85,7 +86,7 @@ void Logic::onStageDeactivate() {
 void Logic::onTouchBegin(const StageTouch&) {}
 void Logic::onTouchMove(const StageTouch&) {}
 void Logic::onTouchEnd(const StageTouch&) {}
-void Logic::buildTables() {}
+void Logic::buildTables() { world.buildTables(); }
 void Logic::buildNames() {}
 void Logic::prepareShapes() {}
 void Logic::buildScreens() {}

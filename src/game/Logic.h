@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/world/World.h"
 #include "game/world/WorldState.h"
 #include "platform/stage/Framework.h"
 #include "platform/stage/Stage.h"
@@ -100,6 +101,9 @@ public:
 
     Stage& stage;
 
+    // --- the world's operations over the state above
+    World world{*this, WorldLinks{currentTime, vfr, vfrb, vfrb2, single_player, choosing_skin, bsep}, stage.random};
+
 private:
     // Touch handlers of the stage: ignored until the eighth frame has run.
     void onTouchBegin(const StageTouch& touch);
@@ -117,6 +121,7 @@ private:
     void returnToMenu();
     void fadeName();
     void stepWorld();
+    void everyHundredMs();
     void animateFood();
     void redraw();
     void setMenuLook(double scale, double alpha);

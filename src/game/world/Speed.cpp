@@ -9,10 +9,12 @@ void World::updateSpeeds() {
     for (size_t i = w.snakes.size(); i-- > 0;) updateSpeed(*w.snakes[i]);
 }
 
-// Bigger snakes take longer to speed up and to slow down again.
+// Bigger snakes take longer to speed up and to slow down again. A boost that is held stays at
+// full speed; only its release lets the speed fall.
 void World::updateSpeed(Snake& s) {
     const double step = 1 / (1 + 0.305 * (s.sc - 1));
-    if (s.accelerating && s.acceleration_amount < 0.9999) {
+    if (s.accelerating) {
+        if (s.acceleration_amount >= 0.9999) return;
         s.acceleration_amount = std::min(1.0, s.acceleration_amount + 0.015 * t.vfr * step);
     } else if (s.acceleration_amount > 0) {
         s.acceleration_amount = std::max(0.0, s.acceleration_amount - 0.02 * t.vfr * step);
