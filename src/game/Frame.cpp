@@ -79,6 +79,8 @@ void Logic::fadeName() { world.fadeName(); }
 void Logic::stepWorld() {
     if (single_player) {
         world.steerPlayer();
+        if (periodDue(lfhsutm, 1800))
+            leaderboard.update(snake ? std::optional<double>(snake->sct + snake->fam) : std::nullopt);
         if (periodDue(lspfmtm, 100)) everyHundredMs();
         world.updateSpeeds();
     }

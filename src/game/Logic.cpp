@@ -87,7 +87,7 @@ void Logic::onTouchBegin(const StageTouch&) {}
 void Logic::onTouchMove(const StageTouch&) {}
 void Logic::onTouchEnd(const StageTouch&) {}
 void Logic::buildTables() { world.buildTables(); }
-void Logic::buildNames() {}
+void Logic::buildNames() { leaderboard.buildNames(); }
 void Logic::prepareShapes() {}
 void Logic::buildScreens() {}
 void Logic::layout() {}

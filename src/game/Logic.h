@@ -2,6 +2,8 @@
 
 #include "game/world/World.h"
 #include "game/world/WorldState.h"
+#include "game/leaderboard/Leaderboard.h"
+#include "game/leaderboard/LeaderboardState.h"
 #include "platform/stage/Framework.h"
 #include "platform/stage/Stage.h"
 #include "platform/store/Store.h"
@@ -17,7 +19,7 @@ class Sprite;
 // The game controller: owns the world, the frame loop, the screens, the textures and the store
 // "game". Its operations live in the files of their area; this header keeps its state under the
 // short field names the rest of the game uses.
-class Logic : public WorldState {
+class Logic : public WorldState, public LeaderboardState {
 public:
     Logic(Stage& stage, bool has_ads, bool is_android, bool is_kindle, bool final_build);
     ~Logic();
@@ -103,6 +105,7 @@ public:
 
     // --- the world's operations over the state above
     World world{*this, WorldLinks{currentTime, vfr, vfrb, vfrb2, single_player, choosing_skin, bsep}, stage.random};
+    Leaderboard leaderboard{*this, world, wumsts, stage.random};
 
 private:
     // Touch handlers of the stage: ignored until the eighth frame has run.
