@@ -102,6 +102,6 @@ void Logic::shadePressedButtons() {}
 void Logic::trimNickname() {}
 void Logic::turnSpinner() {}
 void Logic::animateFood() {}
-void Logic::redraw() {}
+void Logic::redraw() { cameraStep(); }
 
 } // namespace kv

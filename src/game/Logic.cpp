@@ -62,6 +62,7 @@ Logic::~Logic() = default;
 void Logic::rootCreated() {
     ready();
     gpu->start();
+    buildLayers();
     world.buildLookupTables();
     buildScreens();
     settings_alert_shown = getSo("stgalertdone") != "2";
@@ -90,6 +91,6 @@ void Logic::buildTables() { world.buildTables(); }
 void Logic::buildNames() { leaderboard.buildNames(); }
 void Logic::prepareShapes() {}
 void Logic::buildScreens() {}
-void Logic::layout() {}
+void Logic::layout() { layoutScreen(); }
 
 } // namespace kv

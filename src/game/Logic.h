@@ -5,6 +5,7 @@
 #include "game/leaderboard/Leaderboard.h"
 #include "game/leaderboard/LeaderboardState.h"
 #include "platform/stage/Framework.h"
+#include "render/DisplayState.h"
 #include "platform/stage/Stage.h"
 #include "platform/store/Store.h"
 
@@ -14,12 +15,11 @@
 
 namespace kv {
 
-class Sprite;
 
 // The game controller: owns the world, the frame loop, the screens, the textures and the store
 // "game". Its operations live in the files of their area; this header keeps its state under the
 // short field names the rest of the game uses.
-class Logic : public WorldState, public LeaderboardState {
+class Logic : public WorldState, public LeaderboardState, public DisplayState {
 public:
     Logic(Stage& stage, bool has_ads, bool is_android, bool is_kindle, bool final_build);
     ~Logic();
@@ -34,6 +34,13 @@ public:
     void startMatch();
     void endSinglePlayer();
     void resetGame();
+
+    // --- layers and camera (render/Layers.cpp, render/Camera.cpp)
+    std::shared_ptr<Sprite> newSprite();
+    void buildLayers();
+    void grsz();
+    void layoutScreen();
+    void cameraStep();
 
     // --- the frame (Frame.cpp, FrameClock.cpp)
     void onFrame();
@@ -98,7 +105,6 @@ public:
 
     // --- display
     std::unique_ptr<Framework> gpu;
-    Sprite* login_layer = nullptr;
     bool settings_alert_shown = false;
 
     Stage& stage;
@@ -129,6 +135,7 @@ private:
     void redraw();
     void setMenuLook(double scale, double alpha);
     bool periodDue(double& lastRun, double period);
+    void zoomStep();
 
     // Steps of construction and of display-root completion.
     void buildTables();

@@ -1,0 +1,75 @@
+#include "game/Logic.h"
+
+#include "platform/display/Root.h"
+
+#include <cmath>
+
+namespace kv {
+
+std::shared_ptr<Sprite> Logic::newSprite() {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->touchable = false;
+    return sprite;
+}
+
+namespace {
+std::shared_ptr<QuadBatch> newBatch(Sprite& parent) {
+    auto batch = std::make_shared<QuadBatch>();
+    batch->touchable = false;
+    parent.addChild(batch);
+    return batch;
+}
+
+std::shared_ptr<Sprite> child(Sprite& parent, std::shared_ptr<Sprite> sprite) {
+    parent.addChild(sprite);
+    return sprite;
+}
+} // namespace
+
+// The root is scaled so that the screen is 480 logical units high; every layer is made here once,
+// in drawing order, and never re-parented.
+void Logic::buildLayers() {
+    Root& root = gpu->root();
+    root.alpha = 0.999;
+    force_game_scale = 480.0 / stage.stageHeight;
+    root.scaleX = root.scaleY = 1 / force_game_scale;
+
+    all_layer = child(root, newSprite());
+    gameholder_layer = child(*all_layer, newSprite());
+    bg_layer = child(*gameholder_layer, newSprite());
+    game_layer = child(*gameholder_layer, newSprite());
+    food_layer = child(*game_layer, newSprite());
+    moving_food_batch = newBatch(*game_layer);
+    snake_batch = newBatch(*game_layer);
+    snake_add_batch = newBatch(*game_layer);
+    stats_layer = child(*all_layer, newSprite());
+    login_layer = child(*all_layer, newSprite());
+    skin_layer = child(*all_layer, newSprite());
+    skin_layer->visible = false;
+    settings_layer = child(*all_layer, newSprite());
+    settings_layer->visible = false;
+    arrow_batch = newBatch(*all_layer);
+    arrow_add_batch = newBatch(*all_layer);
+    grsz();
+}
+
+void Logic::grsz() {
+    if (!gameholder_layer) return;
+    gameholder_layer->scaleX = gameholder_layer->scaleY = gsc;
+}
+
+// The logical screen size from the stage; the centre frame's origin is the screen centre.
+void Logic::layoutScreen() {
+    ww = stage.stageWidth * force_game_scale;
+    hh = stage.stageHeight * force_game_scale;
+    mww = static_cast<int>(std::ceil(ww));
+    mhh = static_cast<int>(std::ceil(hh));
+    mww2 = static_cast<int>(std::ceil(mww / 2.0));
+    mhh2 = static_cast<int>(std::ceil(mhh / 2.0));
+    if (all_layer) {
+        all_layer->x = mww2;
+        all_layer->y = mhh2;
+    }
+}
+
+} // namespace kv

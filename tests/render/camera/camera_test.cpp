@@ -1,0 +1,97 @@
+#include "game/logic/LogicFixture.h"
+#include "platform/display/Root.h"
+
+namespace kv {
+
+using test::LogicFixture;
+
+struct Camera : LogicFixture {
+    void SetUp() override {
+        LogicFixture::SetUp();
+        build();
+        logic->snake = logic->world.newSnake(1, 21600, 21600, 39, 0, {});
+        logic->view_xx = logic->view_yy = 21600; // as a match start leaves it
+    }
+    void withPoints(int n) { logic->snake->sct = n; }
+};
+
+TEST_F(Camera, ZoomTargetFollowsLength) {
+    struct Case {
+        int points;
+        double target;
+    };
+    for (Case c : {Case{2, 0.7}, Case{20, 0.7}, Case{56, 0.525}, Case{200, 0.35 + 0.35 / (216 / 36.0)}}) {
+        withPoints(c.points);
+        logic->gsc = 1.01;
+        logic->cameraStep();
+        EXPECT_DOUBLE_EQ(logic->dgsc, c.target) << c.points;
+        EXPECT_DOUBLE_EQ(logic->gsc, c.target) << c.points; // a reset zoom jumps to the target
+        EXPECT_DOUBLE_EQ(logic->gameholder_layer->scaleX, c.target);
+    }
+}
+
+TEST_F(Camera, LaterChangesMoveAFixedStepPerRedraw) {
+    withPoints(20);
+    logic->gsc = 1.01;
+    logic->cameraStep();
+    withPoints(56);
+    logic->vfr = 6; // the frame factor plays no part
+    logic->cameraStep();
+    EXPECT_NEAR(logic->gsc, 0.7 - 0.0002, 1e-12);
+    for (int i = 0; i < 2000; ++i) logic->cameraStep();
+    EXPECT_DOUBLE_EQ(logic->gsc, 0.525); // never past the target
+}
+
+TEST_F(Camera, SkinChooserPreviewSitsLeftOfTheHeadAtAlmostOne) {
+    logic->choosing_skin = true;
+    logic->gsc = 1.01;
+    logic->cameraStep();
+    EXPECT_DOUBLE_EQ(logic->view_xx, 21600 - 104);
+    logic->cameraStep();
+    EXPECT_NEAR(logic->gameholder_layer->scaleX, 0.9998, 1e-12);
+    EXPECT_DOUBLE_EQ(logic->game_layer->x, -(21600 - 104));
+}
+
+TEST_F(Camera, BackgroundWrapsOneTilePerFrame) {
+    logic->cameraStep();
+    logic->snake->xx += 300; // under one tile: one wrap brings the offset back into +-256
+    logic->cameraStep();
+    EXPECT_DOUBLE_EQ(logic->bgx, -300 + 512);
+    logic->snake->xx += 2000; // a big jump is corrected by one tile per frame
+    logic->cameraStep();
+    EXPECT_DOUBLE_EQ(logic->bgx, 212 - 2000 + 512);
+    logic->cameraStep();
+    EXPECT_DOUBLE_EQ(logic->bgx, 212 - 2000 + 1024);
+}
+
+TEST_F(Camera, CullingBoxesAroundTheView) {
+    logic->gsc = 1.01;
+    logic->cameraStep(); // zoom 0.7 on a 1280 x 720 stage: 854 x 480 units
+    double hw = 427 / 0.7, hh = 240 / 0.7;
+    EXPECT_DOUBLE_EQ(logic->bpx1, 21600 - hw - 84);
+    EXPECT_DOUBLE_EQ(logic->fpy2, 21600 + hh + 24);
+    EXPECT_DOUBLE_EQ(logic->apx2, 21600 + hw + 210);
+    EXPECT_DOUBLE_EQ(logic->spy1, 21600 - hh - 1500);
+}
+
+TEST_F(LogicFixture, LogicalScreenIs480UnitsHigh) {
+    struct Case {
+        int w, h;
+        int mww, mww2, mhh2;
+        double rootScale;
+    };
+    for (Case c : {Case{1280, 720, 854, 427, 240, 1.5}, Case{2220, 1080, 987, 494, 240, 2.25},
+                   Case{1024, 768, 640, 320, 240, 1.6}, Case{800, 480, 800, 400, 240, 1}, Case{1920, 960, 960, 480, 240, 2}}) {
+        stage.stageWidth = c.w;
+        stage.stageHeight = c.h;
+        build();
+        EXPECT_EQ(logic->mww, c.mww) << c.w << "x" << c.h;
+        EXPECT_EQ(logic->mww2, c.mww2);
+        EXPECT_EQ(logic->mhh2, c.mhh2);
+        EXPECT_DOUBLE_EQ(logic->gpu->root().scaleX, c.rootScale);
+        EXPECT_DOUBLE_EQ(logic->gpu->root().alpha, 0.999);
+        EXPECT_EQ(logic->all_layer->x, c.mww2);
+    }
+}
+
+} // namespace kv
