@@ -102,6 +102,5 @@ void Logic::shadePressedButtons() {}
 void Logic::trimNickname() {}
 void Logic::turnSpinner() {}
 void Logic::animateFood() {}
-void Logic::redraw() { cameraStep(); }
 
 } // namespace kv

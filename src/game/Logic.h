@@ -6,6 +6,7 @@
 #include "game/leaderboard/LeaderboardState.h"
 #include "platform/stage/Framework.h"
 #include "render/DisplayState.h"
+#include "render/ImageState.h"
 #include "platform/stage/Stage.h"
 #include "platform/store/Store.h"
 
@@ -19,7 +20,7 @@ namespace kv {
 // The game controller: owns the world, the frame loop, the screens, the textures and the store
 // "game". Its operations live in the files of their area; this header keeps its state under the
 // short field names the rest of the game uses.
-class Logic : public WorldState, public LeaderboardState, public DisplayState {
+class Logic : public WorldState, public LeaderboardState, public DisplayState, public ImageState {
 public:
     Logic(Stage& stage, bool has_ads, bool is_android, bool is_kindle, bool final_build);
     ~Logic();
@@ -41,6 +42,16 @@ public:
     void grsz();
     void layoutScreen();
     void cameraStep();
+
+    // --- drawing (render/Redraw.cpp, SnakeBody.cpp, Antenna.cpp)
+    void redraw();
+    // Lays the body image positions of one snake into `segments` (sgp of them), then draws it.
+    void layBodySegments(Snake& s);
+    void drawBody(Snake& s);
+    // Centred text into a batch; the glyph font installs it.
+    std::function<void(const std::string& text, QuadBatch& batch, double x, double y, double size, uint32_t colour,
+                       double alpha)>
+        drawText;
 
     // --- the frame (Frame.cpp, FrameClock.cpp)
     void onFrame();
@@ -132,10 +143,26 @@ private:
     void stepWorld();
     void everyHundredMs();
     void animateFood();
-    void redraw();
     void setMenuLook(double scale, double alpha);
     bool periodDue(double& lastRun, double period);
     void zoomStep();
+    void drawSnakes();
+    void drawName(const Snake& s);
+    void drawBorder();
+    bool inBodyBox(double x, double y) const;
+    Segment& nextSegment();
+    void addSegment(double x, double y, double ang);
+    void spaceStep(double ax, double ay, double sx, double sy, double sep, double& travelled);
+    double segmentScale(const Snake& s, int j) const;
+    void drawShadow(const Snake& s, int j, double alpha);
+    void drawBodyImage(const Snake& s, int j, double alpha);
+    Image* colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const;
+    void drawGlows(const Snake& s, int g, double alpha, double boost);
+    void drawHeadParts(const Snake& s, double alpha);
+    void drawAntenna(Snake& s, int segmentCount, double alpha);
+    void springNodes(Snake& s, double link);
+    void drawAntennaLinks(const Snake& s, double alpha);
+    void drawBulb(Snake& s, double alpha);
 
     // Steps of construction and of display-root completion.
     void buildTables();

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/world/Segment.h"
+#include "platform/display/Image.h"
+
+#include <memory>
+#include <vector>
+
+namespace kv {
+
+// The image nodes that every frame positions and copies into the batches, one per picture and
+// never one per snake or segment; made once the textures are packed.
+struct ImageState {
+    std::shared_ptr<Image> arrow_ii, arrow_add_ii;
+    std::vector<std::shared_ptr<Image>> food_ii; // by colour
+    std::shared_ptr<Image> border_ii, eye_ii, sest_ii;
+    std::shared_ptr<Image> acbulb_ii, cdbulb_ii, bulb37_ii, bulb39_ii, bulb42_ii;
+    std::shared_ptr<Image> antenna_segment_ii;
+    double antenna_width = 31; // the link image's width minus its two rounded ends
+    std::shared_ptr<Image> ksmc_ii;
+    std::vector<std::shared_ptr<Image>> body_ii; // by colour
+    std::vector<std::shared_ptr<Image>> glow_ii; // by colour, additive
+    std::shared_ptr<Image> minimap_ii, myloc_ii, boost_ii, joystick_bg_ii, joystick_ii, flippa_ii;
+
+    // Body image positions of the snake being drawn; the pool only grows.
+    std::vector<Segment> segments;
+    int sgc = 0;
+    int sgp = 0;
+};
+
+} // namespace kv

@@ -1,0 +1,56 @@
+#include "game/Logic.h"
+
+#include <cmath>
+
+namespace kv {
+
+// One displayed frame of the world: camera, snakes, the arena's border.
+void Logic::redraw() {
+    if (snake) cameraStep();
+    if (!snake_batch) return;
+    drawSnakes();
+    drawBorder();
+}
+
+// Names of all snakes under all bodies; the oldest snake first, so the newest lies on top.
+void Logic::drawSnakes() {
+    snake_batch->reset();
+    snake_add_batch->reset();
+    for (int i = static_cast<int>(snakes.size()) - 1; i >= 0; --i) {
+        Snake& s = *snakes[static_cast<size_t>(i)];
+        s.iiv = false;
+        for (int p = static_cast<int>(s.pts.size()) - 1; p >= 0 && !s.iiv; --p) {
+            const SnakePoint& point = *s.pts[static_cast<size_t>(p)];
+            s.iiv = inBodyBox(point.xx + point.fx, point.yy + point.fy);
+        }
+        drawName(s);
+    }
+    for (int i = static_cast<int>(snakes.size()) - 1; i >= 0; --i) {
+        Snake& s = *snakes[static_cast<size_t>(i)];
+        if (s.iiv) drawBody(s);
+    }
+}
+
+// The name sits under the head, shown while its anchor is near the view.
+void Logic::drawName(const Snake& s) {
+    if (s.na <= 0 || !drawText) return;
+    double ax = s.xx, ay = s.yy + 30 + 13 * s.sc;
+    if (ax < bpx1 - 100 || ax > bpx2 + 100 || ay < bpy1 || ay > bpy2) return;
+    drawText(s.nick, *snake_batch, ax, ay, 16, s.cs, 0.8 * s.na * (1 - s.dead_amt));
+}
+
+// A dark band beyond the arena's edge, drawn only near it.
+void Logic::drawBorder() {
+    if (!border_ii || std::abs(gameRadius - view_dist) >= 4000) return;
+    double r = gameRadius, r98 = gameRadius98;
+    for (int j = -2000; j <= 2000; j += 100) {
+        double theta = view_ang + j / r;
+        border_ii->x = r + std::cos(theta) * r98;
+        border_ii->y = r + std::sin(theta) * r98;
+        border_ii->rotation = theta;
+        border_ii->scaleX = border_ii->scaleY = 20;
+        snake_batch->addImage(*border_ii);
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,230 @@
+#include "game/Logic.h"
+
+#include "render/TableAngle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+constexpr double kStep = 0.25; // trail curves are sampled at quarters
+
+struct Vec {
+    double x, y;
+};
+Vec lerp(Vec a, Vec b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+Vec mid(Vec a, Vec b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+// The quadratic curve from a through the control c to b, by repeated interpolation.
+Vec curve(Vec a, Vec c, Vec b, double t) { return lerp(lerp(a, c, t), lerp(c, b, t), t); }
+
+void place(Image& image, double x, double y, double scaleX, double scaleY, double rotation, double alpha) {
+    image.x = x;
+    image.y = y;
+    image.scaleX = scaleX;
+    image.scaleY = scaleY;
+    image.rotation = rotation;
+    image.alpha = alpha;
+}
+} // namespace
+
+bool Logic::inBodyBox(double x, double y) const { return x >= bpx1 && x <= bpx2 && y >= bpy1 && y <= bpy2; }
+
+Segment& Logic::nextSegment() {
+    if (sgp == static_cast<int>(segments.size())) {
+        segments.emplace_back();
+        sgc = static_cast<int>(segments.size());
+    }
+    return segments[static_cast<size_t>(sgp++)];
+}
+
+void Logic::addSegment(double x, double y, double ang) {
+    Segment& seg = nextSegment();
+    seg.iiv = inBodyBox(x, y);
+    if (!seg.iiv) return;
+    seg.x = x;
+    seg.y = y;
+    seg.ang = ang;
+}
+
+// Lays body image positions `sep` apart along the sampled trail: a step from a to s places as many
+// segments as the spacing allows, carrying the remainder into the next step.
+void Logic::spaceStep(double ax, double ay, double sx, double sy, double sep, double& travelled) {
+    double dx = sx - ax, dy = sy - ay;
+    double d = world.tableDistance(dx, dy);
+    if (travelled + d < sep || sep <= 0 || d <= 0) {
+        travelled += d;
+        return;
+    }
+    int count = static_cast<int>(std::floor((travelled + d) / sep));
+    double ang = bodyAngle(at2lt, dx, dy);
+    for (int i = 1; i <= count; ++i) {
+        double along = (i * sep - travelled) / d;
+        addSegment(ax + dx * along, ay + dy * along, ang);
+    }
+    travelled = travelled + d - count * sep;
+}
+
+// The head, then images spaced evenly along quadratic curves through the trail's midpoints,
+// then the tail tip.
+void Logic::layBodySegments(Snake& s) {
+    sgp = 0;
+    Vec head{s.xx, s.yy};
+    addSegment(head.x, head.y, s.ang);
+
+    double c = s.chl + s.fchl;
+    double rem = std::fmod(c, kStep);
+    if (rem < 0) rem += kStep;
+    double n = kStep - rem;
+    double rl = s.cfl + 1 - kStep * std::ceil(c / kStep);
+    if (s.sep < s.wsep)
+        s.sep = std::min(s.wsep, s.sep + 0.003);
+    else if (s.sep > s.wsep)
+        s.sep = std::max(s.wsep, s.sep - 0.003);
+
+    Vec a = head, m1 = head, prev = head;
+    Vec lastStep{0, 0};
+    double travelled = 0;
+    bool done = false;
+    for (int i = static_cast<int>(s.pts.size()) - 1; i >= 0 && !done && rl > -kStep; --i) {
+        const SnakePoint& point = *s.pts[static_cast<size_t>(i)];
+        Vec p{point.xx + point.fx, point.yy + point.fy};
+        Vec m2 = mid(prev, p);
+        for (int k = 0; k < 4; ++k) {
+            Vec sample = curve(m1, prev, m2, n + k * kStep);
+            if (rl < 0) {
+                sample.x += (sample.x - a.x) * rl / kStep;
+                sample.y += (sample.y - a.y) * rl / kStep;
+            }
+            spaceStep(a.x, a.y, sample.x, sample.y, s.sep, travelled);
+            lastStep = {sample.x - a.x, sample.y - a.y};
+            a = sample;
+            if (rl < 1) {
+                rl -= kStep;
+                if (rl <= -kStep) {
+                    done = true;
+                    break;
+                }
+            }
+        }
+        if (!done && rl >= 1) rl -= 1;
+        m1 = m2;
+        prev = p;
+    }
+    addSegment(a.x, a.y, bodyAngle(at2lt, lastStep.x, lastStep.y));
+}
+
+double Logic::segmentScale(const Snake& s, int j) const {
+    double base = 29 * s.sc / 64;
+    return j < 4 ? base * (1 + (4 - j) * s.swell) : base;
+}
+
+void Logic::drawShadow(const Snake& s, int j, double alpha) {
+    const Segment& seg = segments[static_cast<size_t>(j)];
+    if (!seg.iiv || !ksmc_ii || alpha <= 0) return;
+    double w = segmentScale(s, j);
+    place(*ksmc_ii, seg.x, seg.y, w, w, 0, alpha);
+    snake_batch->addImage(*ksmc_ii);
+}
+
+void Logic::drawBodyImage(const Snake& s, int j, double alpha) {
+    const Segment& seg = segments[static_cast<size_t>(j)];
+    if (!seg.iiv || s.rbl <= 0) return;
+    Image* image = colourImage(body_ii, s.rbcs[static_cast<size_t>(j % s.rbl)]);
+    if (!image) return;
+    double w = segmentScale(s, j);
+    double sx = w, sy = w;
+    int points = static_cast<int>(s.pts.size());
+    if (j >= 4 && points > 40 && sgc > 0) sy -= static_cast<double>(j - points) / sgc;
+    if (j == 0) {
+        sx = sy = w + 0.2;
+        sy = -sy;
+    } else {
+        sx = -sx;
+    }
+    place(*image, seg.x, seg.y, sx, sy, seg.ang, alpha);
+    snake_batch->addImage(*image);
+}
+
+Image* Logic::colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const {
+    if (colour < 0 || colour >= static_cast<int>(images.size())) return nullptr;
+    return images[static_cast<size_t>(colour)].get();
+}
+
+void Logic::drawGlows(const Snake& s, int g, double alpha, double boost) {
+    if (s.tsp > s.fsp) {
+        for (int j = g - 1; j >= 0; --j) {
+            const Segment& seg = segments[static_cast<size_t>(j)];
+            if (j % 3 != 0 || !seg.iiv || s.rbl <= 0) continue;
+            Image* glow = colourImage(glow_ii, s.rbcs[static_cast<size_t>(j % s.rbl)]);
+            if (!glow) continue;
+            double w = 1.5 * segmentScale(s, j);
+            place(*glow, seg.x, seg.y, w, w, glow->rotation, alpha * boost * (0.5 + 0.5 * std::cos(j / 4.0 - s.sfr)));
+            snake_add_batch->addImage(*glow);
+        }
+    }
+    if (!s.dead) return;
+    double f = (0.3 + 0.3 * std::abs(std::sin(5 * M_PI * s.dead_amt))) * std::sin(M_PI * s.dead_amt);
+    Image* flash = colourImage(glow_ii, s.cv);
+    if (!flash) return;
+    for (int j = g - 1; j >= 0; --j) {
+        const Segment& seg = segments[static_cast<size_t>(j)];
+        if (j % 3 != 0 || !seg.iiv) continue;
+        double w = segmentScale(s, j);
+        place(*flash, seg.x, seg.y, w, w, seg.ang, f * (0.6 + 0.4 * std::cos(j / 4.0 - 15 * s.dead_amt)));
+        snake_add_batch->addImage(*flash);
+    }
+}
+
+void Logic::drawHeadParts(const Snake& s, double alpha) {
+    double e = s.ehang;
+    double fx = std::cos(e), fy = std::sin(e);
+    double sides[2] = {e - M_PI / 2, e + M_PI / 2};
+    if (s.eo > 0 && eye_ii) {
+        double size = s.er * 2 * s.sc + s.eo;
+        for (double side : sides) {
+            double off = s.esp * s.sc + 0.5;
+            place(*eye_ii, s.xx + fx * s.ed * s.sc + std::cos(side) * off, s.yy + fy * s.ed * s.sc + std::sin(side) * off,
+                  1, 1, 0, alpha);
+            eye_ii->setWidth(size);
+            eye_ii->setHeight(size);
+            eye_ii->color = 0x000000;
+            snake_batch->addImage(*eye_ii);
+        }
+    }
+    if (s.slg && sest_ii) {
+        for (int k = 0; k < 2; ++k) {
+            double off = 6 * s.sc + 0.5;
+            place(*sest_ii, s.xx + fx * 13 * s.sc + std::cos(sides[k]) * off,
+                  s.yy + fy * 13 * s.sc + std::sin(sides[k]) * off, 0.25 * s.sc, 0.25 * s.sc,
+                  k == 0 ? e - 0.4 : e + 0.4, alpha);
+            snake_batch->addImage(*sest_ii);
+        }
+    }
+}
+
+// One visible snake, complete with its parts: shadows under everything, the body from the tail
+// to the head, the antenna, the glows and the head parts.
+void Logic::drawBody(Snake& s) {
+    layBodySegments(s);
+    int g = sgp;
+    double life = s.alive_amt * (1 - s.dead_amt);
+    double a = life * life;
+    double boost = 0;
+    if (s.tsp > s.fsp && s.msp > s.ssp) boost = life * std::clamp((s.tsp - s.ssp) / (s.msp - s.ssp), 0.0, 1.0);
+    double shade = a * (1 - boost);
+
+    for (int j = std::min(8, g - 1); j >= 0; --j) drawShadow(s, j, shade * 0.1 * (1 - j / 9.0));
+    for (int j = g - 1; j >= 0; --j) {
+        if (j >= 2) {
+            int k = j - 2;
+            drawShadow(s, k, k < 9 ? shade * 0.1 * k / 9 : shade * 0.1);
+        }
+        drawBodyImage(s, j, a);
+    }
+    if (s.antenna) drawAntenna(s, g, a);
+    drawGlows(s, g, a, boost);
+    drawHeadParts(s, a);
+}
+
+} // namespace kv

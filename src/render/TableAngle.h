@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+namespace kv {
+
+// The direction of a short vector read from the arctangent table at multiplier s:
+// atan2(floor(s dy), floor(s dx)). Callers pick s so that s dx and s dy stay within +-128.
+inline double tableAngleAt(const std::vector<double>& at2lt, double dx, double dy, double s) {
+    int row = static_cast<int>(std::floor(s * dy + 128));
+    int col = static_cast<int>(std::floor(s * dx + 128));
+    return at2lt[static_cast<size_t>((row << 8) | col)];
+}
+
+inline bool within(double dx, double dy, double limit) {
+    return dx >= -limit && dx < limit && dy >= -limit && dy < limit;
+}
+
+// Body steps: multiplier 8 for steps under 15, 1 under 127, the exact arctangent beyond.
+inline double bodyAngle(const std::vector<double>& at2lt, double dx, double dy) {
+    if (at2lt.empty()) return std::atan2(dy, dx);
+    if (within(dx, dy, 15)) return tableAngleAt(at2lt, dx, dy, 8);
+    if (within(dx, dy, 127)) return tableAngleAt(at2lt, dx, dy, 1);
+    return std::atan2(dy, dx);
+}
+
+// Antenna steps are shorter, so they use finer multipliers first.
+inline double antennaAngle(const std::vector<double>& at2lt, double dx, double dy) {
+    if (at2lt.empty()) return std::atan2(dy, dx);
+    if (within(dx, dy, 4)) return tableAngleAt(at2lt, dx, dy, 32);
+    if (within(dx, dy, 8)) return tableAngleAt(at2lt, dx, dy, 16);
+    if (within(dx, dy, 16)) return tableAngleAt(at2lt, dx, dy, 8);
+    if (within(dx, dy, 127)) return tableAngleAt(at2lt, dx, dy, 1);
+    return std::atan2(dy, dx);
+}
+
+} // namespace kv

@@ -1,0 +1,112 @@
+#include "game/logic/LogicFixture.h"
+#include "platform/display/Texture.h"
+
+namespace kv {
+
+using test::LogicFixture;
+
+// A snake heading +x with its trail laid straight behind the head, 42 units apart, and a body
+// box wide enough to see all of it.
+struct Body : LogicFixture {
+    std::shared_ptr<Snake> s;
+
+    void SetUp() override {
+        LogicFixture::SetUp();
+        build();
+        logic->bpx1 = logic->bpy1 = -1e6;
+        logic->bpx2 = logic->bpy2 = 1e6;
+    }
+    void straightSnake(int points, double c, double cfl) {
+        SnakePoints trail;
+        for (int k = points; k >= 1; --k) trail.push_back(logic->world.takePoint(-42.0 * k, 0, -42, 0));
+        s = logic->world.newSnake(7, 0, 0, 39, 0, std::move(trail));
+        s->chl = c;
+        s->fchl = 0;
+        s->cfl = cfl;
+        s->sep = s->wsep = 6;
+        s->rbcs = {3, 5};
+        s->rbl = 2;
+        s->cv = 3;
+    }
+    const Segment& last() { return logic->segments[static_cast<size_t>(logic->sgp - 1)]; }
+    void giveImages() {
+        auto sheet = Texture::ofSize(256, 256);
+        auto image = [&] { return std::make_shared<Image>(TextureRegion(sheet, 0, 0, 64, 64)); };
+        logic->ksmc_ii = image();
+        for (int c = 0; c < 29; ++c) {
+            logic->body_ii.push_back(image());
+            logic->glow_ii.push_back(image());
+        }
+    }
+};
+
+TEST_F(Body, TrailSamplingStopsWhereTheDrawnLengthEnds) {
+    struct Case {
+        double c, cfl, tailX;
+    };
+    // Ten curves at t = 0.15 .. 0.9 and the eleventh at 0.15 and 0.4; or four curves and one sample.
+    for (Case k : {Case{0.6, 10, -21 - 42 * 9 - 42 * 0.4}, Case{0, 3, -21 - 42 * 3 - 42 * 0.25}}) {
+        straightSnake(14, k.c, k.cfl);
+        logic->layBodySegments(*s);
+        EXPECT_NEAR(last().x, k.tailX, 1e-9) << k.c << " " << k.cfl;
+        EXPECT_NEAR(last().y, 0, 1e-9);
+    }
+}
+
+TEST_F(Body, ImagesLieSepApartBehindTheHead) {
+    straightSnake(14, 0.6, 10);
+    logic->layBodySegments(*s);
+    ASSERT_GT(logic->sgp, 50);
+    EXPECT_EQ(logic->segments[0].x, 0); // the head
+    for (int j = 1; j < logic->sgp - 1; ++j) {
+        EXPECT_NEAR(logic->segments[static_cast<size_t>(j)].x, -6.0 * j, 0.05 * j) << j;
+        EXPECT_NEAR(std::abs(logic->segments[static_cast<size_t>(j)].ang), M_PI, 0.03) << j; // pointing tailwards
+    }
+    EXPECT_EQ(logic->sgc, static_cast<int>(logic->segments.size()));
+}
+
+TEST_F(Body, SingleTrailPointStillGivesHeadAndTail) {
+    straightSnake(1, 0.5, 1);
+    logic->layBodySegments(*s);
+    EXPECT_GE(logic->sgp, 2);
+}
+
+TEST_F(Body, FullBoostHidesShadowsAndOnlyEveryThirdSegmentGlows) {
+    giveImages();
+    straightSnake(14, 0.6, 10);
+    s->alive_amt = 1;
+    s->ssp = 5.39;
+    s->fsp = s->ssp + 0.1;
+    s->msp = 14;
+    s->tsp = 14;
+    logic->snake_batch->reset();
+    logic->snake_add_batch->reset();
+    logic->drawBody(*s);
+    int g = logic->sgp;
+    EXPECT_EQ(logic->snake_batch->numQuads(), g);               // bodies only: no shadow at full boost
+    EXPECT_EQ(logic->snake_add_batch->numQuads(), (g + 2) / 3); // segments 0, 3, 6, ...
+
+    s->tsp = s->ssp;
+    logic->snake_batch->reset();
+    logic->snake_add_batch->reset();
+    logic->drawBody(*s);
+    EXPECT_EQ(logic->snake_add_batch->numQuads(), 0);
+    // Head shadows under everything, then one trailing shadow per image from the third on (the one
+    // of segment 0 has no alpha).
+    EXPECT_EQ(logic->snake_batch->numQuads(), g + std::min(9, g) + (g - 3));
+}
+
+TEST_F(Body, SegmentsOutsideTheBodyBoxAreNotDrawn) {
+    giveImages();
+    straightSnake(14, 0.6, 10);
+    s->alive_amt = 1;
+    logic->bpx1 = -100; // only the head end is in view
+    logic->snake_batch->reset();
+    logic->drawBody(*s);
+    int visible = 0;
+    for (int j = 0; j < logic->sgp; ++j) visible += logic->segments[static_cast<size_t>(j)].iiv;
+    EXPECT_LT(visible, logic->sgp);
+    EXPECT_GT(visible, 10);
+}
+
+} // namespace kv
