@@ -3,6 +3,7 @@
 #include "config/AppData.h"
 #include "config/EventSender.h"
 #include "platform/store/Store.h"
+#include "sound/SoundSystem.h"
 
 #include <filesystem>
 #include <functional>
@@ -17,7 +18,7 @@ class Logic;
 // onAdConfEvent once the services have settled.
 class Application {
 public:
-    explicit Application(std::filesystem::path dataDir);
+    Application(std::filesystem::path dataDir, Audio* audio);
 
     EventSender onAdConfEvent;
 
@@ -26,13 +27,21 @@ public:
 
     void initialize(Logic& logic);
     void onDeactivate();
+    void onActivate();
+    // Once per displayed frame, paused or not, so that fades begun in the background still end.
+    void advance(double now);
 
     Logic* appRoot = nullptr;
     std::unique_ptr<AppData> data;
+    std::unique_ptr<SoundSystem> sound;
+    SoundManager* snd = nullptr;
+    MusicManager* mus = nullptr;
 
 private:
     std::filesystem::path dataDir_;
+    Audio* audio_;
     std::unique_ptr<Store> store_;
+    double lastAdvance_ = -1;
 };
 
 } // namespace kv

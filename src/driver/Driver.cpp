@@ -5,6 +5,7 @@
 #include "driver/Screenshot.h"
 #include "game/Main.h"
 #include "platform/app/App.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Environment.h"
 #include "platform/core/Log.h"
 #include "platform/display/GlRenderer.h"
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     ScriptedDialogs* scriptedDialogs_ = nullptr;
     std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<Audio> audio_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<Main> main_;
     bool played_ = false;
@@ -143,6 +145,8 @@ void Session::fillStage() {
     stage_.urls = urls_.get();
     stage_.post = [this](std::function<void()> task) { app_.tasks().post(std::move(task)); };
     stage_.keepAwake = [this](bool on) { app_.keepAwake(on); };
+    audio_ = openAudio(stage_.clock, stage_.post, !args_.headless);
+    stage_.audio = audio_.get();
     app_.setErrorHandler([this](std::exception_ptr error) { stage_.uncaughtError(error); });
 }
 
@@ -201,6 +205,7 @@ void Session::onFrame() {
     if (frame_ == 1) main_->firstFrame();
     pressPlayWhenReady();
     if (Logic* logic = main_->logic()) logic->gpu->frame();
+    main_->app().advance(stage_.clock.now());
     render();
 }
 
@@ -262,6 +267,7 @@ int Session::run() {
     if (args_.frames && frame_ > *args_.frames) frame_ = *args_.frames;
     bool ok = finish();
     main_.reset();
+    audio_.reset();
     renderer_.reset();
     return ok ? 0 : 1;
 }

@@ -9,10 +9,11 @@
 
 namespace kv {
 
-Main::Main(Stage& stage) : stage_(stage), app_(stage.dataDir) {
+Main::Main(Stage& stage) : stage_(stage), app_(stage.dataDir, stage.audio) {
     stage_.resize.subscribe([this] { resizeStage(); });
     stage_.uncaughtError.subscribe([this](std::exception_ptr error) { onUncaughtError(error); });
     stage_.deactivate.subscribe([this] { app_.onDeactivate(); });
+    stage_.activate.subscribe([this] { app_.onActivate(); });
 }
 
 Main::~Main() = default;

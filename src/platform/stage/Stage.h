@@ -13,6 +13,7 @@
 
 namespace kv {
 
+class Audio;
 class Dialogs;
 class UrlOpener;
 
@@ -37,6 +38,7 @@ struct Stage {
     double dpi = 96;
     Dialogs* dialogs = nullptr;
     UrlOpener* urls = nullptr;
+    Audio* audio = nullptr; // sound output; silent where there is no device
 
     std::function<void(std::function<void()>)> post; // run on the main thread, later
     std::function<void(bool)> keepAwake;

@@ -115,8 +115,8 @@ TEST_F(LogicFixture, DeathCallsTheHooksOnceAfter1600msThenTheMenuReturns) {
     frames(100);
     ASSERT_EQ(logic->jcfr, 1);
 
-    logic->final_score = 1234;
     logic->endSinglePlayer();
+    logic->final_score = 1234; // what the hooks are handed, whatever the snake's length was
     logic->startMatch(); // a death is pending: nothing happens
     EXPECT_NE(logic->dead_mtm, -1);
     calls.clear();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kv {
+
+// Mono 16-bit samples in memory: what the game's sounds are made of before the device sees them.
+struct Pcm {
+    int rate = 44100;
+    std::vector<int16_t> samples;
+
+    double durationMs() const { return rate > 0 ? samples.size() * 1000.0 / rate : 0; }
+};
+
+} // namespace kv

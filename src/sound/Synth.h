@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/audio/Pcm.h"
+
+#include <array>
+
+namespace kv {
+
+// The game's four sounds are made by code rather than shipped as recordings: they cost no asset
+// files, and every build and every test hears exactly the same samples.
+struct SoundSource {
+    const char* name;
+    Pcm (*make)();
+};
+
+Pcm makeClick(); // a short soft tick for button presses
+Pcm makeBoost(); // a rising whoosh when the snake speeds up
+Pcm makeEat();   // a light pop for food eaten
+Pcm makeMenuS(); // the calm music track; its end runs straight into its start
+
+const std::array<SoundSource, 4>& soundSources();
+
+} // namespace kv
