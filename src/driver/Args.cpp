@@ -49,6 +49,7 @@ Args parseArgs(const std::vector<std::string>& argv) {
         if (flag == "--headless") args.headless = true;
         else if (flag == "--realtime") args.realtime = true;
         else if (flag == "--play") args.play = true;
+        else if (flag == "--autopilot") args.autopilot = true;
         else if (flag == "--help" || flag == "-h") args.help = true;
         else if (flag == "--version") args.version = true;
         else if (flag == "--frames") args.frames = wholeNumber<long long>(flag, value(), 0);
@@ -83,6 +84,7 @@ std::string usage() {
            "  --config FILE           a JSON object of settings (see README)\n"
            "  --input FILE            JSON lines of scripted events (see README)\n"
            "  --play                  press Play as soon as the menu is up\n"
+           "  --autopilot             the player's snake steers itself (F2 toggles it in a window)\n"
            "  --dump FILE             write the game state as JSON after the last frame\n"
            "  --screenshot FILE       write the last frame as PNG\n"
            "  --screenshot-every N DIR  write every Nth frame as DIR/frame-NNNNNN.png\n"

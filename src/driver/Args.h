@@ -13,6 +13,7 @@ struct Args {
     bool headless = false;
     bool realtime = false;
     bool play = false;
+    bool autopilot = false;
     bool help = false;
     bool version = false;
     std::optional<long long> frames;        // run this many frames, then stop

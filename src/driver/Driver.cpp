@@ -61,7 +61,7 @@ public:
     void onFrame() override;
     void onTouch(const TouchEvent& touch) override;
     void onText(std::string_view text) override { stage_.textInput(text); }
-    void onKey(std::string_view key) override { stage_.keyDown(key); }
+    void onKey(std::string_view key) override;
     void onActivate() override { stage_.activate(); }
     void onDeactivate() override { stage_.deactivate(); }
     void onResize(int width, int height) override;
@@ -159,6 +159,17 @@ void Session::onTouch(const TouchEvent& touch) {
     }
 }
 
+// F2 hands the player's snake to the autopilot and back, for watching a long match.
+void Session::onKey(std::string_view key) {
+    Logic* logic = main_ ? main_->logic() : nullptr;
+    if (key == "F2" && logic) {
+        logic->autopilot = !logic->autopilot;
+        if (!logic->autopilot && logic->snake) logic->snake->accelerating = logic->snake_wmd;
+        return;
+    }
+    stage_.keyDown(key);
+}
+
 void Session::onResize(int width, int height) {
     stage_.stageWidth = width;
     stage_.stageHeight = height;
@@ -193,10 +204,14 @@ void Session::applyScript(long long frame) {
     }
 }
 
-// The menu's Play button arrives with the screens; until then the match starts directly.
+// The menu's Play button arrives with the screens; until then the match starts directly. With the
+// autopilot on, every return to the menu is followed by the next match, so a long run keeps playing.
 void Session::pressPlayWhenReady() {
     Logic* logic = main_->logic();
-    if (!args_.play || played_ || !logic || !logic->built_game) return;
+    if (!logic || !logic->built_game) return;
+    if (args_.autopilot && !played_) logic->autopilot = true;
+    bool again = args_.autopilot && !logic->playing && logic->dead_mtm == -1;
+    if (!args_.play || (played_ && !again)) return;
     played_ = true;
     logic->startMatch();
 }

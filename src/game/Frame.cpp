@@ -79,6 +79,8 @@ void Logic::fadeName() { world.fadeName(); }
 void Logic::stepWorld() {
     if (single_player) {
         world.steerPlayer();
+        food.regenerate();
+        if (periodDue(lcfsbtm, 1500)) bots.removeFar();
         if (periodDue(lfhsutm, 1800))
             leaderboard.update(snake ? std::optional<double>(snake->sct + snake->fam) : std::nullopt);
         if (periodDue(lspfmtm, 100)) everyHundredMs();
@@ -88,19 +90,24 @@ void Logic::stepWorld() {
 }
 
 void Logic::everyHundredMs() {
+    food.cull();
     for (int i = static_cast<int>(snakes.size()) - 1; i >= 0; --i) {
-        Snake& s = *snakes[i];
-        if (!s.dead) world.boostCost(s);
+        const auto& s = snakes[i];
+        if (s->dead) continue;
+        food.eat(s);
+        world.boostCost(*s);
     }
+    bots.birth();
+    bots.steer();
+    if (autopilot && snake) bots.autopilot(*snake);
 }
 
+void Logic::animateFood() { food.animate(); }
+
 // Filled as the controls, screens, world and renderer arrive.
-void Logic::animateControls() {}
 void Logic::fadeScreens() {}
 void Logic::wavePreview() {}
-void Logic::shadePressedButtons() {}
 void Logic::trimNickname() {}
 void Logic::turnSpinner() {}
-void Logic::animateFood() {}
 
 } // namespace kv

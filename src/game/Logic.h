@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/bots/Bots.h"
+#include "game/food/FoodField.h"
 #include "game/world/World.h"
 #include "game/world/WorldState.h"
 #include "game/leaderboard/Leaderboard.h"
@@ -7,6 +9,7 @@
 #include "platform/stage/Framework.h"
 #include "render/DisplayState.h"
 #include "render/ImageState.h"
+#include "screens/ControlsState.h"
 #include "platform/stage/Stage.h"
 #include "platform/store/Store.h"
 
@@ -20,7 +23,8 @@ namespace kv {
 // The game controller: owns the world, the frame loop, the screens, the textures and the store
 // "game". Its operations live in the files of their area; this header keeps its state under the
 // short field names the rest of the game uses.
-class Logic : public WorldState, public LeaderboardState, public DisplayState, public ImageState {
+class Logic : public WorldState, public LeaderboardState, public DisplayState, public ImageState,
+              public ControlsState {
 public:
     Logic(Stage& stage, bool has_ads, bool is_android, bool is_kindle, bool final_build);
     ~Logic();
@@ -69,6 +73,39 @@ public:
     std::function<void(bool offline, double score)> reportScore = [](bool, double) {};
     // Failures that matter for support (the settings store could not be written).
     std::function<void(const std::string& message)> reportError = [](const std::string&) {};
+
+    // --- outward calls of the match; each does nothing until its area installs one
+    // The nickname box's name rule: the player's name for this match. It may store the
+    // promotional skin under "snakercv", which is read right after it.
+    std::function<std::string()> takeNickname = [] { return std::string(); };
+    // Steering controls that fit the control mode; cleared boost, touch and finger state.
+    std::function<void()> showControls = [] {};
+    std::function<void()> clearControls = [] {};
+    // The minimap and its marker appear with the world.
+    std::function<void()> showMinimap = [] {};
+    std::function<void()> startMusic = [] {};
+    std::function<void()> stopMusic = [] {};
+    std::function<void(const std::string& location)> showFullscreenAd = [](const std::string&) {};
+    std::function<void(const std::string& name)> logEvent = [](const std::string&) {};
+    // A new best length for the cloud player record.
+    std::function<void(double score)> saveBestScore = [](double) {};
+    // Menu look at a match end: the smaller, higher logo; then, with the texts drawn, the spinner
+    // hidden, the nickname box back (transparent) and the menu buttons shown and enabled.
+    std::function<void()> shrinkLogo = [] {};
+    std::function<void()> prepareMenuReturn = [] {};
+    // The end-of-match lines: white, centred at x = 0 of the menu layer, y the line's top.
+    std::function<void()> clearEndTexts = [] {};
+    std::function<void(const std::string& text, double y, double size, double alpha)> drawEndText =
+        [](const std::string&, double, double, double) {};
+    // The length and rank lines are emptied with the world.
+    std::function<void()> clearHud = [] {};
+
+    // --- match state
+    std::string my_nick;
+    std::string final_text_line1, final_text_line2;
+
+    // --- sound: food eaten by the player's snake; silent until the sound system installs it
+    std::function<void()> playEat = [] {};
 
     // --- build flags
     bool final_build = true;
@@ -123,6 +160,10 @@ public:
     // --- the world's operations over the state above
     World world{*this, WorldLinks{currentTime, vfr, vfrb, vfrb2, single_player, choosing_skin, bsep}, stage.random};
     Leaderboard leaderboard{*this, world, wumsts, stage.random};
+    FoodField food{*this};
+    Bots bots{*this};
+    // The player's snake steers itself by the computer snakes' rules (for watching and benchmarks).
+    bool autopilot = false;
 
 private:
     // Touch handlers of the stage: ignored until the eighth frame has run.
@@ -170,6 +211,37 @@ private:
     void prepareShapes();
     void buildScreens();
     void layout();
+
+    // --- buttons, touch dispatch and steering controls (src/screens/)
+public:
+    // Links a button record that a screen has made (ii set and added to its layer).
+    void makeBtn(const std::shared_ptr<Button>& btn);
+    // A button over a new image of `picture`, scaled, added to `layer` at its origin.
+    std::shared_ptr<Button> makeImageBtn(const std::shared_ptr<Sprite>& layer, const TextureRegion& picture,
+                                         double scale);
+    // A pill with a centred label, added to `layer`; screens place it by moving btn->holder.
+    void makeTextBtn(const std::shared_ptr<Button>& btn, const std::shared_ptr<Sprite>& layer,
+                     const std::string& text, const TextButtonStyle& style = {});
+    void setTouchRegion(Button& btn, const Rect& r);
+    void clearTouchRegion(const Button& btn);
+    // The touch handlers, with positions in logical units of the top-left frame.
+    void startTouch(int64_t id, double x, double y);
+    void trackTouch(int64_t id, double x, double y);
+    void endTouch(int64_t id, double x, double y);
+    // Touches that nothing else took: the double-tap boost.
+    void unhandledInputDown(double x, double y);
+    void unhandledInputUp(double x, double y);
+    // Reads the stored control mode and layout and installs showControls and clearControls.
+    // Runs first among the screens.
+    void buildControls();
+    // Boost button, joystick and minimap by the flipped setting; then the move-controls button.
+    void repositionControls();
+    void layoutControls();
+    // The skin chooser hides the steering controls.
+    void hideControls();
+    void moveLocationMarker();
+    // Named sounds ("Boost", "Click"); silent until the sound system installs it.
+    std::function<void(const std::string& name)> playSound = [](const std::string&) {};
 };
 
 // True when the text is the canonical decimal form of its own value ("2", "2.5"; not "02", "2.0",

@@ -6,8 +6,12 @@ namespace kv {
 
 // One displayed frame of the world: camera, snakes, the arena's border.
 void Logic::redraw() {
-    if (snake) cameraStep();
+    if (snake) {
+        cameraStep();
+        food.showBatches();
+    }
     if (!snake_batch) return;
+    food.rebuildBatches();
     drawSnakes();
     drawBorder();
 }

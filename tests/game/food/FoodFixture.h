@@ -1,0 +1,63 @@
+#pragma once
+
+#include "game/logic/LogicFixture.h"
+#include "platform/display/Sprite.h"
+
+#include <cmath>
+
+namespace kv::test {
+
+// A controller with the display root built and a match's world in place: the player's snake at
+// the arena centre heading along x, and a food box of ±1000 around it.
+struct FoodFixture : LogicFixture {
+    Logic* g = nullptr;
+
+    void SetUp() override {
+        LogicFixture::SetUp();
+        build();
+        g = logic.get();
+        g->gameRadius = 21600;
+        g->gameRadius98 = 21168;
+        g->sector_size = 450;
+        g->normalSpeed1 = 5.39;
+        g->normalSpeed2 = 0.4;
+        g->normalSpeed3 = 14;
+        g->world.setMscps(411);
+        g->single_player = true;
+        g->snake = addSnake(1, 2, centre(), centre());
+        g->fpx1 = centre() - 1000;
+        g->fpx2 = centre() + 1000;
+        g->fpy1 = centre() - 1000;
+        g->fpy2 = centre() + 1000;
+    }
+
+    double centre() const { return g->gameRadius; }
+
+    // A snake with `n` points laid 42 apart behind its head, moving at its normal speed.
+    std::shared_ptr<Snake> addSnake(int id, int n, double x, double y) {
+        SnakePoints pts;
+        for (int i = n; i >= 1; --i) pts.push_back(g->world.takePoint(x - 42 * i, y, 42, 0));
+        auto s = g->world.newSnake(id, x, y, 39, 0, std::move(pts));
+        g->world.updateSize(*s);
+        s->sp = s->normal_speed;
+        g->world.snl(*s);
+        return s;
+    }
+
+    // Where the snake's mouth is at its present size and speed.
+    static double mouthX(const Snake& s) { return s.xx + (0.36 * s.lsz + 31) * s.sp / 4.8; }
+
+    Food& pellet(double x, double y, double size = 8) {
+        Food& f = g->world.newFood(x, y, size, false, 3);
+        g->world.setSector(f);
+        return f;
+    }
+
+    // Runs the food animation until the pellet has grown fully (and joined its batch).
+    void growUp(const Food& f) {
+        g->vfr = 7.8;
+        while (f.fr < 1) g->food.animate();
+    }
+};
+
+} // namespace kv::test
