@@ -9,7 +9,6 @@
 #include "platform/stage/Framework.h"
 #include "render/DisplayState.h"
 #include "render/ImageState.h"
-
 #include "platform/stage/Stage.h"
 #include "platform/store/Store.h"
 
@@ -212,3 +211,12 @@ private:
     void layout();
 
 };
+
+// True when the text is the canonical decimal form of its own value ("2", "2.5"; not "02", "2.0",
+// " 2" or ""), and then gives that value.
+bool canonicalNumber(const std::string& text, double& value);
+
+// True for a device whose longer screen side is under 7 inches.
+bool isPhone(int screenWidth, int screenHeight, double dpi);
+
+} // namespace kv
