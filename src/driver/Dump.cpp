@@ -8,6 +8,27 @@ namespace kv {
 
 namespace {
 
+nlohmann::json dumpSnake(const Snake& s) {
+    return {{"id", s.id},   {"nick", s.nick}, {"skin", s.rcv}, {"xx", s.xx},     {"yy", s.yy},
+            {"ang", s.ang}, {"wang", s.wang}, {"sct", s.sct},  {"fam", s.fam},   {"sc", s.sc},
+            {"sp", s.sp},   {"dead", s.dead}, {"points", s.pts.size()}};
+}
+
+// The running match: every snake (newest first), the food count, the rank and the end texts.
+void dumpMatch(const Logic& l, nlohmann::json& d) {
+    nlohmann::json snakes = nlohmann::json::array();
+    for (const auto& s : l.snakes) snakes.push_back(dumpSnake(*s));
+    d["snakes"] = snakes;
+    d["player"] = l.snake ? dumpSnake(*l.snake) : nlohmann::json();
+    d["totalFoods"] = l.totalFoods;
+    d["gameRadius"] = l.gameRadius;
+    d["my_nick"] = l.my_nick;
+    d["rank"] = l.rank;
+    d["snake_count"] = l.snake_count;
+    d["final_text_line1"] = l.final_text_line1;
+    d["final_text_line2"] = l.final_text_line2;
+}
+
 nlohmann::json dumpLogic(Logic& l) {
     nlohmann::json d;
     d["ccfr"] = l.ccfr;
@@ -33,6 +54,7 @@ nlohmann::json dumpLogic(Logic& l) {
     d["vfrb2"] = l.vfrb2;
     d["sso_lsmtm"] = l.sso_lsmtm;
     d["settings_alert_shown"] = l.settings_alert_shown;
+    dumpMatch(l, d);
     return d;
 }
 

@@ -105,9 +105,7 @@ void Logic::everyHundredMs() {
 void Logic::animateFood() { food.animate(); }
 
 // Filled as the controls, screens, world and renderer arrive.
-void Logic::animateControls() {}
 void Logic::fadeScreens() {}
-void Logic::shadePressedButtons() {}
 void Logic::wavePreview() {}
 void Logic::trimNickname() {}
 void Logic::turnSpinner() {}

@@ -84,13 +84,13 @@ void Logic::onStageDeactivate() {
 }
 
 // Filled as the world, the art and the screens arrive.
-void Logic::onTouchBegin(const StageTouch&) {}
-void Logic::onTouchMove(const StageTouch&) {}
-void Logic::onTouchEnd(const StageTouch&) {}
 void Logic::buildTables() { world.buildTables(); }
 void Logic::buildNames() { leaderboard.buildNames(); }
 void Logic::prepareShapes() {}
-void Logic::buildScreens() {}
-void Logic::layout() { layoutScreen(); }
+void Logic::buildScreens() { buildControls(); }
+void Logic::layout() {
+    layoutScreen();
+    layoutControls();
+}
 
 } // namespace kv

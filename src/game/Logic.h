@@ -9,6 +9,7 @@
 #include "platform/stage/Framework.h"
 #include "render/DisplayState.h"
 #include "render/ImageState.h"
+#include "screens/ControlsState.h"
 #include "platform/stage/Stage.h"
 #include "platform/store/Store.h"
 
@@ -22,7 +23,8 @@ namespace kv {
 // The game controller: owns the world, the frame loop, the screens, the textures and the store
 // "game". Its operations live in the files of their area; this header keeps its state under the
 // short field names the rest of the game uses.
-class Logic : public WorldState, public LeaderboardState, public DisplayState, public ImageState {
+class Logic : public WorldState, public LeaderboardState, public DisplayState, public ImageState,
+              public ControlsState {
 public:
     Logic(Stage& stage, bool has_ads, bool is_android, bool is_kindle, bool final_build);
     ~Logic();
@@ -210,6 +212,36 @@ private:
     void buildScreens();
     void layout();
 
+    // --- buttons, touch dispatch and steering controls (src/screens/)
+public:
+    // Links a button record that a screen has made (ii set and added to its layer).
+    void makeBtn(const std::shared_ptr<Button>& btn);
+    // A button over a new image of `picture`, scaled, added to `layer` at its origin.
+    std::shared_ptr<Button> makeImageBtn(const std::shared_ptr<Sprite>& layer, const TextureRegion& picture,
+                                         double scale);
+    // A pill with a centred label, added to `layer`; screens place it by moving btn->holder.
+    void makeTextBtn(const std::shared_ptr<Button>& btn, const std::shared_ptr<Sprite>& layer,
+                     const std::string& text, const TextButtonStyle& style = {});
+    void setTouchRegion(Button& btn, const Rect& r);
+    void clearTouchRegion(const Button& btn);
+    // The touch handlers, with positions in logical units of the top-left frame.
+    void startTouch(int64_t id, double x, double y);
+    void trackTouch(int64_t id, double x, double y);
+    void endTouch(int64_t id, double x, double y);
+    // Touches that nothing else took: the double-tap boost.
+    void unhandledInputDown(double x, double y);
+    void unhandledInputUp(double x, double y);
+    // Reads the stored control mode and layout and installs showControls and clearControls.
+    // Runs first among the screens.
+    void buildControls();
+    // Boost button, joystick and minimap by the flipped setting; then the move-controls button.
+    void repositionControls();
+    void layoutControls();
+    // The skin chooser hides the steering controls.
+    void hideControls();
+    void moveLocationMarker();
+    // Named sounds ("Boost", "Click"); silent until the sound system installs it.
+    std::function<void(const std::string& name)> playSound = [](const std::string&) {};
 };
 
 // True when the text is the canonical decimal form of its own value ("2", "2.5"; not "02", "2.0",

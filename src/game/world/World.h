@@ -99,6 +99,8 @@ public:
     // colour number. Until then a snake keeps the skin id it asked for and a black palette.
     std::function<void(Snake&, int)> setSkin;
     std::function<uint32_t(int)> paletteColour;
+    // The match ends here: called right after the player's snake has died (Collision.cpp).
+    std::function<void()> playerDied;
 
 private:
     void stepSnake(size_t index);
@@ -109,6 +111,10 @@ private:
     void fadeAndEasePoints(Snake& s);
     void dropBoostFood(const SnakePoint& tail);
     void markTailDying(Snake& s);
+    // Collision.cpp: the tip path against every other living snake; a dead snake's body as food.
+    bool hitsOther(const Snake& s, double tx, double ty, double t1x, double t1y) const;
+    void dropBody(const Snake& s);
+    void kill(Snake& s);
 
     WorldState& w;
     WorldLinks t;

@@ -156,6 +156,8 @@ TEST_F(WorldFixture, NearTheViewTheDrawnSpeedAndLengthFollow) {
     EXPECT_GT(s.cfl, s.tl - 0.8);
 
     // Laying a point restarts the head's way, but its drawn value carries on from where it was.
+    // Outside a match, so that the second snake laid on the first one's spot does not collide.
+    single_player = false;
     Snake& fresh = addSnake(2, 4);
     fresh.iiv = true;
     fresh.xx = fresh.pts.back()->xx + 40;

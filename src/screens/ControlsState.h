@@ -1,0 +1,47 @@
+#pragma once
+
+#include "screens/Button.h"
+#include "screens/Finger.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kv {
+
+// The controller's buttons and touch controls under their short names. The steering point, the
+// control mode, the joystick centre and the boost request live with the world (WorldState),
+// which reads them.
+struct ControlsState {
+    // --- buttons
+    std::vector<std::shared_ptr<Button>> buttons; // creation order
+    std::vector<Button*> down_btns;               // pressed look changing or held
+    std::vector<TouchRegion> touch_regions;       // at most one per button
+
+    // --- steering touches
+    bool flipped_controls = false;
+    bool control_touch_down = false; // a steering touch is held (classic and joystick)
+    int64_t control_touch_id = -1;
+    bool boosting = false; // the boost button is held
+    int64_t boost_touch_id = -1;
+    double boost_a = 0; // alpha of the boost button
+    bool double_tap_accel = false;
+    double last_touch_mtm = 0; // wall-clock ms of the last touch that reached the double-tap test
+    double ltxx = 2147483647, ltyy = 2147483647; // where it began; voided by a move
+
+    // --- arrow-mode fingers: the first finger_count entries are in use, the rest are kept for reuse
+    std::vector<std::unique_ptr<Finger>> fingers;
+    int finger_count = 0;
+    Finger* cur_finger = nullptr; // the newest finger
+    bool had_fingers = false;     // arrows were drawn since the arrow batches were last cleared
+
+    // --- placement, centre frame
+    double bsx = 0, bsy = 0; // boost button centre
+    double mmx = 0, mmy = 0; // minimap top-left corner
+    double locu_mtm = 0;     // last move of the minimap marker
+
+    // Set while the skin chooser's preview runs; lets a double tap there play its sound.
+    bool connected = false;
+};
+
+} // namespace kv

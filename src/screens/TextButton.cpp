@@ -1,0 +1,122 @@
+#include "game/Logic.h"
+
+#include "platform/bitmap/Bitmap.h"
+#include "platform/bitmap/Graphics.h"
+#include "platform/text/TextField.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace kv {
+
+namespace {
+
+// Labels and pills are drawn at twice their shown size so that they stay sharp on screens with
+// more pixels than logical units.
+constexpr double kDetail = 2;
+constexpr int kLabelPad = 2;
+constexpr int kShadowMargin = 20;
+
+struct Label {
+    std::shared_ptr<Texture> texture;
+    double w = 0, h = 0; // shown size
+};
+
+// The label is laid twelve times over itself, as all bitmap text of the game is, so that its
+// anti-aliased edges come out nearly opaque and the letters bold.
+Label drawLabel(const std::string& text, const TextButtonStyle& style) {
+    TextFormat format;
+    format.face = "Arial";
+    format.size = style.text_size * kDetail;
+    format.colour = style.text_colour;
+    TextField field(format);
+    field.setText(text);
+    Label label;
+    label.w = field.textWidth() / kDetail;
+    label.h = field.textHeight() / kDetail;
+    if (field.textWidth() <= 0) return label;
+    Bitmap bm(static_cast<int>(std::ceil(field.textWidth())) + 2 * kLabelPad,
+              static_cast<int>(std::ceil(field.textHeight())) + 2 * kLabelPad);
+    for (int n = 0; n < 12; ++n) field.drawAt(bm, kLabelPad, kLabelPad);
+    label.texture = Texture::fromPixels(bm.width(), bm.height(), bm.rgbaPremultiplied());
+    return label;
+}
+
+// A rounded rectangle whose corners are quarter circles of radius j, 33 points each.
+void pillPath(Graphics& g, double w, double h, double j) {
+    struct Corner {
+        double cx, cy, from;
+    };
+    const double q = std::numbers::pi / 2;
+    const Corner corners[] = {{w - j, j, -q}, {w - j, h - j, 0}, {j, h - j, q}, {j, j, 2 * q}};
+    bool first = true;
+    for (const Corner& c : corners) {
+        for (int k = 0; k <= 32; ++k) {
+            const double a = c.from + q * k / 32;
+            const double x = c.cx + j * std::cos(a), y = c.cy + j * std::sin(a);
+            if (first)
+                g.moveTo(x, y);
+            else
+                g.lineTo(x, y);
+            first = false;
+        }
+    }
+}
+
+// The pill with its soft shadow below, in a bitmap with room for the shadow on every side.
+std::shared_ptr<Bitmap> drawPill(double tw, const TextButtonStyle& style) {
+    const double cbw = 3 * tw;
+    const double cbh = 2 * style.height;
+    const double j = std::floor(cbh / 2) - 2;
+    auto bm = std::make_shared<Bitmap>(static_cast<int>(std::ceil(cbw)) + 2 * kShadowMargin,
+                                       static_cast<int>(std::ceil(cbh)) + 2 * kShadowMargin);
+    Shape shape;
+    Matrix box;
+    box.createGradientBox(cbw, cbh + 2 * kShadowMargin, std::numbers::pi / 2, 0, 0);
+    shape.graphics.beginGradientFill(GradientType::Linear, {style.top_colour, style.bottom_colour}, {1, 1},
+                                     {0, 255}, box);
+    pillPath(shape.graphics, cbw, cbh, j);
+    shape.graphics.endFill();
+    bm->draw(shape, Matrix::translation(kShadowMargin, kShadowMargin));
+    bm->applyFilter(DropShadowFilter{4, 90, 0x000000, 0.5, 16, 16, 1, 3});
+    return bm;
+}
+
+} // namespace
+
+void Logic::makeTextBtn(const std::shared_ptr<Button>& btn, const std::shared_ptr<Sprite>& layer,
+                        const std::string& text, const TextButtonStyle& style) {
+    const Label label = drawLabel(text, style);
+    btn->text_qb = std::make_shared<QuadBatch>();
+    if (label.texture) {
+        Image glyphs{TextureRegion(label.texture)};
+        glyphs.scaleX = glyphs.scaleY = 1 / kDetail;
+        glyphs.x = -label.w / 2 - kLabelPad / kDetail;
+        glyphs.y = -kLabelPad / kDetail;
+        btn->text_qb->addImage(glyphs);
+    }
+
+    const double tw = std::ceil(label.w + style.side_margin);
+    btn->bm = drawPill(tw, style);
+    btn->txr = Texture::fromPixels(btn->bm->width(), btn->bm->height(), btn->bm->rgbaPremultiplied());
+    btn->up1 = std::make_shared<Image>(TextureRegion(btn->txr));
+    btn->up1->pivotX = btn->bm->width() / 2.0;
+    btn->up1->pivotY = btn->bm->height() / 2.0;
+    btn->up1->scaleX = btn->up1->scaleY = 0.5;
+
+    auto ii = std::make_shared<Sprite>();
+    ii->addChild(btn->up1);
+    btn->ii = ii;
+    btn->colorable = std::vector<std::shared_ptr<Image>>{btn->up1};
+
+    btn->holder = std::make_shared<Sprite>();
+    btn->holder->addChild(ii);
+    btn->holder->addChild(btn->text_qb);
+    btn->text_qb->y = -label.h / 2 + style.label_offset;
+
+    if (layer) layer->addChild(btn->holder);
+    btn->layer = layer;
+    makeBtn(btn);
+}
+
+} // namespace kv

@@ -1,0 +1,55 @@
+#include "game/match/Scene.h"
+#include "game/world/WorldFixture.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Every allocation of this test program is counted, so that a stretch of frames can be checked
+// for allocations it should not make.
+namespace {
+std::atomic<long> allocations{0};
+
+void* counted(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t n) { return counted(n); }
+void* operator new[](std::size_t n) { return counted(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace kv {
+
+using test::CirclingScene;
+using test::WorldFixture;
+
+// Speeds, motion and the collision test of every snake allocate nothing once the pool of points
+// and the points' easing records have grown to what the bodies need.
+TEST_F(WorldFixture, SteadyMotionWithCollisionTestsAllocatesNothing) {
+    for (const int playerPoints : {2, 100, 400}) {
+        CirclingScene::place(world, st, playerPoints);
+        const auto step = [this] {
+            CirclingScene::keepSteady(st);
+            world.updateSpeeds();
+            world.stepSnakes();
+        };
+        for (int i = 0; i < 3000; ++i) step();
+
+        const long before = allocations.load();
+        for (int i = 0; i < 1000; ++i) step();
+        const long made = allocations.load() - before;
+
+        EXPECT_EQ(st.snakes.size(), 15u) << playerPoints;
+        for (const auto& s : st.snakes) ASSERT_FALSE(s->dead) << "snake " << s->id << ", player of " << playerPoints;
+        EXPECT_EQ(st.snake->sct, playerPoints);
+        EXPECT_EQ(made, 0) << "allocations in 1000 frames with a player of " << playerPoints << " points";
+    }
+}
+
+} // namespace kv
