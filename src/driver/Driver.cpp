@@ -94,6 +94,9 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<Main> main_;
     bool played_ = false;
+    // The largest world seen during the run, for soak runs.
+    nlohmann::json peaks_ = {{"foods", 0}, {"food_slots", 0}, {"pool_slots", 0}, {"snakes", 0}, {"points", 0}};
+    void notePeaks();
 };
 
 bool Session::open() {
@@ -221,7 +224,23 @@ void Session::onFrame() {
     pressPlayWhenReady();
     if (Logic* logic = main_->logic()) logic->gpu->frame();
     main_->app().advance(stage_.clock.now());
+    notePeaks();
     render();
+}
+
+void Session::notePeaks() {
+    Logic* logic = main_->logic();
+    if (!logic) return;
+    auto peak = [this](const char* key, long long value) {
+        if (value > peaks_[key].get<long long>()) peaks_[key] = value;
+    };
+    long long points = 0;
+    for (const auto& s : logic->snakes) points += static_cast<long long>(s->pts.size());
+    peak("foods", logic->totalFoods + 1);
+    peak("food_slots", static_cast<long long>(logic->foods.size()));
+    peak("pool_slots", logic->points_dp.len);
+    peak("snakes", static_cast<long long>(logic->snakes.size()));
+    peak("points", points);
 }
 
 void Session::render() {
@@ -250,6 +269,7 @@ bool Session::finish() {
         state["frames"] = frame_;
         state["draw_calls"] = renderer_->drawCalls();
         state["seed"] = args_.seed ? nlohmann::json(*args_.seed) : nlohmann::json(nullptr);
+        state["peaks"] = peaks_;
         if (!writeText(args_.dumpFile, state.dump(2) + "\n")) {
             std::fprintf(stderr, "kelvora: cannot write the dump %s\n", args_.dumpFile.c_str());
             ok = false;

@@ -143,7 +143,10 @@ void GlRenderer::render(const Root& root, int viewportWidth, int viewportHeight)
     glClearColor(redOf(clearColor_) / 255.0f, greenOf(clearColor_) / 255.0f,
                  blueOf(clearColor_) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (quads_.quads.empty()) return;
+    if (quads_.quads.empty()) {
+        glFlush();
+        return;
+    }
 
     float stageW = static_cast<float>(root.stageWidth() > 0 ? root.stageWidth() : viewportWidth);
     float stageH = static_cast<float>(root.stageHeight() > 0 ? root.stageHeight() : viewportHeight);
@@ -176,6 +179,9 @@ void GlRenderer::render(const Root& root, int viewportWidth, int viewportHeight)
     glDisableVertexAttribArray(kPositionAttribute);
     glDisableVertexAttribArray(kUvAttribute);
     glDisableVertexAttribArray(kColorAttribute);
+    // Off-screen surfaces are never swapped, and a software rasteriser keeps queuing the frames'
+    // commands until something flushes them: flush every frame so memory stays flat.
+    glFlush();
 }
 
 void GlRenderer::uploadVertices() {
