@@ -1,10 +1,17 @@
 #pragma once
 
+#include "cloud/CloudManager.h"
+#include "cloud/CloudSettings.h"
+#include "cloud/Parse.h"
+#include "cloud/ParseDB.h"
 #include "config/AppData.h"
 #include "config/EventSender.h"
+#include "platform/core/Clock.h"
+#include "platform/net/HttpClient.h"
 #include "platform/store/Store.h"
 #include "sound/SoundSystem.h"
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,9 +32,16 @@ public:
     // Failures that matter for support; the cloud error log replaces the default log line.
     std::function<void(const std::string& message)> reportError;
 
+    // Before initialize(): the HTTP client, the cloud's settings and the clock of the return rule.
+    // Without it the cloud stays off.
+    void configureCloud(HttpClient& http, const CloudSettings& settings, Clock& clock);
     void initialize(Logic& logic);
     void onDeactivate();
     void onActivate();
+    // The end of a match found a new best length.
+    void saveBestScore(double score);
+    // Every uncaught error goes to the cloud error log (when there is one) with `version`.
+    void logUncaughtError(std::exception_ptr error, std::string& lastLoggedStacktrace);
     // Once per displayed frame, paused or not, so that fades begun in the background still end.
     void advance(double now);
 
@@ -36,12 +50,21 @@ public:
     std::unique_ptr<SoundSystem> sound;
     SoundManager* snd = nullptr;
     MusicManager* mus = nullptr;
+    // This build's version, sent with every error record.
+    int version = 121;
+    DeviceInfo device;
+    std::unique_ptr<Parse> parse;
+    std::unique_ptr<ParseDB> parseDB;
+    std::unique_ptr<CloudManager> cloudManager;
 
 private:
     std::filesystem::path dataDir_;
     Audio* audio_;
     std::unique_ptr<Store> store_;
     double lastAdvance_ = -1;
+    HttpClient* http_ = nullptr;
+    CloudSettings cloudSettings_;
+    Clock* clock_ = nullptr;
 };
 
 } // namespace kv

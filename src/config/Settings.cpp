@@ -11,7 +11,8 @@ namespace kv {
 
 namespace {
 // Keep in step with the README's table of settings.
-constexpr std::array kKnownKeys = {"language", "screenWidth", "screenHeight", "screenDpi"};
+constexpr std::array kKnownKeys = {"language",    "screenWidth",  "screenHeight",  "screenDpi", "parseApiUrl",
+                                   "parseAppId", "parseRestKey", "advertisingId", "caFile"};
 } // namespace
 
 Settings Settings::fromJson(const nlohmann::json& values) {

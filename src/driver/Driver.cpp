@@ -1,5 +1,6 @@
 #include "driver/Driver.h"
 
+#include "cloud/CloudSettings.h"
 #include "config/Settings.h"
 #include "driver/Dump.h"
 #include "driver/Screenshot.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/display/GlRenderer.h"
 #include "platform/display/Root.h"
+#include "platform/net/HttpClient.h"
 #include "platform/services/DesktopDialogs.h"
 #include "platform/services/DesktopUrlOpener.h"
 #include "platform/services/RecordingUrlOpener.h"
@@ -90,6 +92,7 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     ScriptedDialogs* scriptedDialogs_ = nullptr;
     std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<Main> main_;
@@ -148,6 +151,7 @@ void Session::fillStage() {
     stage_.urls = urls_.get();
     stage_.post = [this](std::function<void()> task) { app_.tasks().post(std::move(task)); };
     stage_.keepAwake = [this](bool on) { app_.keepAwake(on); };
+    http_ = std::make_unique<HttpClient>(HttpOptions{settings_.text("caFile")}, stage_.post);
     audio_ = openAudio(stage_.clock, stage_.post, !args_.headless);
     stage_.audio = audio_.get();
     app_.setErrorHandler([this](std::exception_ptr error) { stage_.uncaughtError(error); });
@@ -220,6 +224,7 @@ void Session::pressPlayWhenReady() {
 }
 
 void Session::onFrame() {
+    http_->poll();
     if (frame_ == 1) main_->firstFrame();
     pressPlayWhenReady();
     if (Logic* logic = main_->logic()) logic->gpu->frame();
@@ -283,6 +288,7 @@ int Session::run() {
     fillStage();
     renderer_ = std::make_unique<GlRenderer>();
     main_ = std::make_unique<Main>(stage_);
+    main_->app().configureCloud(*http_, cloudSettings(settings_), stage_.clock);
     auto started = std::chrono::steady_clock::now();
     for (frame_ = 1; !args_.frames || frame_ <= *args_.frames; ++frame_) {
         if (frame_ > 1) virtualClock_.advance(args_.frameMs);
@@ -302,6 +308,7 @@ int Session::run() {
     if (args_.frames && frame_ > *args_.frames) frame_ = *args_.frames;
     bool ok = finish();
     main_.reset();
+    http_.reset();
     audio_.reset();
     renderer_.reset();
     return ok ? 0 : 1;

@@ -55,6 +55,25 @@ Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool f
     if (stage.keepAwake) stage.keepAwake(true);
 
     gpu->rootCreated.subscribe([this] { rootCreated(); });
+    installArtCalls();
+}
+
+// The world and the match reach the skins and the glyph font through their replaceable calls.
+void Logic::installArtCalls() {
+    world.setSkin = [this](Snake& s, int skin) { skins.setSkin(s, skin); };
+    world.paletteColour = [this](int colour) { return skins.colour(colour); };
+    drawText = [this](const std::string& text, QuadBatch& batch, double x, double y, double size, uint32_t colour,
+                      double alpha) { glyphs.drawText(text, batch, x, y, size, colour, alpha, 1); };
+    drawEndText = [this](const std::string& text, double y, double size, double alpha) {
+        if (final_text_batch) drawEndLine(glyphs, *final_text_batch, text, y, size, alpha);
+    };
+    clearEndTexts = [this] {
+        if (final_text_batch) final_text_batch->reset();
+    };
+    clearHud = [this] {
+        if (length_batch) length_batch->reset();
+        if (highscore_batch) highscore_batch->reset();
+    };
 }
 
 Logic::~Logic() = default;

@@ -8,6 +8,9 @@
 #include "game/leaderboard/LeaderboardState.h"
 #include "platform/stage/Framework.h"
 #include "render/DisplayState.h"
+#include "render/Glyphs.h"
+#include "render/Skins.h"
+#include "render/Textures.h"
 #include "render/ImageState.h"
 #include "screens/ControlsState.h"
 #include "platform/stage/Stage.h"
@@ -157,6 +160,11 @@ public:
 
     Stage& stage;
 
+    // --- textures, skins and the glyph font, made once the display root exists
+    Textures textures;
+    Skins skins;
+    Glyphs glyphs;
+
     // --- the world's operations over the state above
     World world{*this, WorldLinks{currentTime, vfr, vfrb, vfrb2, single_player, choosing_skin, bsep}, stage.random};
     Leaderboard leaderboard{*this, world, wumsts, stage.random};
@@ -190,6 +198,7 @@ private:
     void drawSnakes();
     void drawName(const Snake& s);
     void drawBorder();
+    void drawHud();
     bool inBodyBox(double x, double y) const;
     Segment& nextSegment();
     void addSegment(double x, double y, double ang);
@@ -207,6 +216,7 @@ private:
 
     // Steps of construction and of display-root completion.
     void buildTables();
+    void installArtCalls();
     void buildNames();
     void prepareShapes();
     void buildScreens();

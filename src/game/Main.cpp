@@ -47,6 +47,8 @@ void Main::onActivatedEvent() {
     app_.initialize(*logic_);
     placeLoadScreen();
     logic_->reportError = [this](const std::string& message) { app_.reportError(message); };
+    logic_->saveBestScore = [this](double score) { app_.saveBestScore(score); };
+    installSound();
     logic_->ready = [this] {
         loadRoot_.reset();
         loadImage_ = nullptr;
@@ -54,6 +56,23 @@ void Main::onActivatedEvent() {
     logic_->showAd = [this] {
         if (logic_->final_score > 1000 && !dont_show_rate && logic_->getSo("dshrb") != "1") offerRating();
     };
+}
+
+// The controller's named sounds and its music, through the application's managers.
+void Main::installSound() {
+    SoundSystem* sound = app_.sound.get();
+    if (!sound) return;
+    logic_->playSound = [sound](const std::string& name) {
+        if (name == "Boost")
+            sound->snd.playSound(sound->bank.Boost);
+        else if (name == "Click")
+            sound->snd.playSound(sound->bank.Click);
+        else if (name == "Eat")
+            sound->snd.playSound(sound->bank.Eat);
+    };
+    logic_->playEat = [sound] { sound->snd.playSound(sound->bank.Eat); };
+    logic_->startMusic = [sound] { sound->mus.playLoop(sound->bank.MenuS); };
+    logic_->stopMusic = [sound] { sound->mus.stop(); };
 }
 
 // The rating service arrives with the notifications; until then there is nothing to offer.
@@ -66,14 +85,6 @@ void Main::resizeStage() {
     logic_->gpu->root().setStageSize(stage_.stageWidth, stage_.stageHeight);
 }
 
-void Main::onUncaughtError(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        log::line(std::string("uncaught error: ") + e.what());
-    } catch (...) {
-        log::line("uncaught error of an unknown kind");
-    }
-}
+void Main::onUncaughtError(std::exception_ptr error) { app_.logUncaughtError(error, lastLoggedStacktrace); }
 
 } // namespace kv

@@ -38,6 +38,7 @@ private:
     void onActivatedEvent();
     void placeLoadScreen();
     void offerRating();
+    void installSound();
 
     Stage& stage_;
     Application app_;

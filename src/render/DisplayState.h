@@ -22,6 +22,7 @@ struct DisplayState {
     std::shared_ptr<QuadBatch> moving_food_batch, snake_batch, snake_add_batch;
     std::shared_ptr<Sprite> stats_layer, login_layer, skin_layer, settings_layer;
     std::shared_ptr<QuadBatch> arrow_batch, arrow_add_batch;
+    std::shared_ptr<QuadBatch> final_text_batch; // end-of-match lines on the menu
 
     // --- camera and zoom
     double view_xx = 0, view_yy = 0;

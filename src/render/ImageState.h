@@ -2,6 +2,7 @@
 
 #include "game/world/Segment.h"
 #include "platform/display/Image.h"
+#include "platform/display/QuadBatch.h"
 
 #include <memory>
 #include <vector>
@@ -21,6 +22,9 @@ struct ImageState {
     std::vector<std::shared_ptr<Image>> body_ii; // by colour
     std::vector<std::shared_ptr<Image>> glow_ii; // by colour, additive
     std::shared_ptr<Image> minimap_ii, myloc_ii, boost_ii, joystick_bg_ii, joystick_ii, flippa_ii;
+    // The overlay's leaderboard and length lines: made with the overlay images so that they sit
+    // between the minimap marker and the boost button.
+    std::shared_ptr<QuadBatch> highscore_batch, length_batch;
 
     // Body image positions of the snake being drawn; the pool only grows.
     std::vector<Segment> segments;

@@ -44,6 +44,8 @@ void Logic::buildLayers() {
     snake_add_batch = newBatch(*game_layer);
     stats_layer = child(*all_layer, newSprite());
     login_layer = child(*all_layer, newSprite());
+    final_text_batch = std::make_shared<QuadBatch>();
+    login_layer->addChild(final_text_batch);
     skin_layer = child(*all_layer, newSprite());
     skin_layer->visible = false;
     settings_layer = child(*all_layer, newSprite());

@@ -14,6 +14,17 @@ void Logic::redraw() {
     food.rebuildBatches();
     drawSnakes();
     drawBorder();
+    drawHud();
+}
+
+// The length and rank lines once asked for and a rank is known; the leaderboard when it changed.
+void Logic::drawHud() {
+    if (!glyphs.ready()) return;
+    if (wumsts && length_batch && snake) drawLengthLines(glyphs, *length_batch, wumsts, lang, world.lengthScore(*snake), rank, snake_count);
+    if (highscore_changed && highscore_batch) {
+        drawLeaderboardLines(glyphs, *highscore_batch, {highscore_lines.data(), highscore_count}, skins);
+        highscore_changed = false;
+    }
 }
 
 // Names of all snakes under all bodies; the oldest snake first, so the newest lies on top.

@@ -89,11 +89,11 @@ void Logic::makeTextBtn(const std::shared_ptr<Button>& btn, const std::shared_pt
     const Label label = drawLabel(text, style);
     btn->text_qb = std::make_shared<QuadBatch>();
     if (label.texture) {
-        Image glyphs{TextureRegion(label.texture)};
-        glyphs.scaleX = glyphs.scaleY = 1 / kDetail;
-        glyphs.x = -label.w / 2 - kLabelPad / kDetail;
-        glyphs.y = -kLabelPad / kDetail;
-        btn->text_qb->addImage(glyphs);
+        Image labelImage{TextureRegion(label.texture)};
+        labelImage.scaleX = labelImage.scaleY = 1 / kDetail;
+        labelImage.x = -label.w / 2 - kLabelPad / kDetail;
+        labelImage.y = -kLabelPad / kDetail;
+        btn->text_qb->addImage(labelImage);
     }
 
     const double tw = std::ceil(label.w + style.side_margin);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "cloud/DeviceInfo.h"
+#include "cloud/Lifetime.h"
+#include "cloud/ParseDB.h"
+#include "config/EventSender.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace kv {
+
+class AppData;
+
+// Decides when this installation's identity in the cloud is created, found again after a
+// reinstall, or only counted: no player, looking up the device, creating the player, player
+// known, player and device known. A failure leaves "no player" or "player known", and the next
+// sync picks up from there.
+class CloudManager {
+public:
+    // Time away after which a return to the front counts a new session.
+    static constexpr double kReturnSyncMs = 5 * 60000.0;
+
+    CloudManager(ParseDB& db, AppData& data, const DeviceInfo& device);
+    ~CloudManager();
+
+    // Announced (with nothing) once a new player exists and the application is in front.
+    EventSender newPlayerCreatedEvent;
+
+    void sync(bool shouldLogUserSession);
+    bool isCloudCreated() const;
+    void logSession();
+
+    // The application went to the background / came back, at wall-clock time `now` (ms).
+    void onDeactivate(double now);
+    void onActivate(double now);
+
+    std::optional<double> deactivateTimeStamp;
+
+private:
+    void progressSync();
+    void onIFAInDBReceived(const std::optional<nlohmann::json>& device);
+    void onPlayerCreated(const nlohmann::json* answer);
+    void onNewPlayerCreated();
+
+    ParseDB& db_;
+    AppData& data_;
+    const DeviceInfo& device_;
+    bool _shouldLogUserSession = false;
+    bool inFront_ = true;
+    bool announceInFront_ = false;
+    EventSender::ListenerPtr ifaListener_;
+    EventSender::ListenerPtr newPlayerListener_;
+    Lifetime lifetime_;
+};
+
+} // namespace kv

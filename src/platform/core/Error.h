@@ -1,0 +1,45 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kv {
+
+// An error of the game's own. It records the call stack of the place that threw it, so that the
+// cloud error log can tell one fault from another and log a fault that repeats only once.
+class Error : public std::runtime_error {
+public:
+    // The error number that means "none".
+    static constexpr int kNoId = 2147483647;
+
+    explicit Error(const std::string& message, std::string name = "Error", int id = kNoId);
+
+    const std::string& name() const { return name_; }
+    int errorID() const { return id_; }
+    const std::string& stackTrace() const { return stackTrace_; }
+
+private:
+    std::string name_;
+    int id_;
+    std::string stackTrace_;
+};
+
+// An asynchronous failure that nobody handled (a failed load, a refused connection): it has a
+// type and a number instead of a call stack.
+class ErrorEvent : public std::runtime_error {
+public:
+    ErrorEvent(std::string type, const std::string& text, int id = Error::kNoId);
+
+    const std::string& type() const { return type_; }
+    int errorID() const { return id_; }
+
+private:
+    std::string type_;
+    int id_;
+};
+
+// The caller's call stack, one frame a line, innermost first, leaving out `skip` frames above the
+// caller. Frames are given as module(symbol+offset) so that one site reads the same in every run.
+std::string captureStackTrace(int skip = 0);
+
+} // namespace kv

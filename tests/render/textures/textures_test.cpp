@@ -1,0 +1,131 @@
+#include "render/Textures.h"
+
+#include "platform/bitmap/Graphics.h"
+#include "platform/bitmap/SvgPicture.h"
+#include "platform/core/Log.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+// Straight 0xAARRGGBB of a texel of a texture's premultiplied RGBA bytes (opaque texels only).
+uint32_t texel(const Texture& texture, int x, int y) {
+    const auto* p = texture.pixels().data() + (static_cast<size_t>(y) * texture.width() + x) * 4;
+    return uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+}
+
+class TexturesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::setQuiet(true);
+        log::setFile(dir.path() / "log.txt");
+    }
+    void TearDown() override {
+        log::setFile({});
+        log::setQuiet(false);
+    }
+    std::string logText() { return test::readFile(dir.path() / "log.txt"); }
+
+    test::TempDir dir;
+    Textures t;
+};
+
+TEST_F(TexturesTest, SheetsAreMadeUpToTheAskedNumberAndNoFurtherThanNine) {
+    t.checkSheetExistence(0);
+    ASSERT_EQ(t.texture_sheets.size(), 1u);
+    EXPECT_EQ(t.texture_sheets[0].width(), 2048);
+    EXPECT_EQ(t.texture_sheets[0].getPixel32(1000, 1000), 0u);
+
+    t.checkSheetExistence(10);
+    EXPECT_EQ(t.texture_sheets.size(), 1u);
+    EXPECT_NE(logText().find("uh oh. why is txs 10?"), std::string::npos);
+
+    t.checkSheetExistence(1);
+    EXPECT_EQ(t.texture_sheets.size(), 2u);
+}
+
+TEST_F(TexturesTest, PackedPicturesLandInTheirSheetsWithTheirInset) {
+    t.startTextures();
+    auto red = t.prepareTexture(Bitmap(32, 32, 0xFFFF0000), 0);
+    red->inset = 4;
+    auto green = t.prepareTexture(Bitmap(100, 20, 0xFF00FF00), 1);
+    auto blue = t.prepareTexture(Bitmap(20, 100, 0xFF0000FF), 0);
+    auto lost = t.prepareTexture(Bitmap(8, 8, 0xFFFFFFFF), 12);
+    ASSERT_EQ(t.textures.size(), 4u);
+    ASSERT_EQ(t.texture_sheets.size(), 2u);
+
+    t.finishTextures();
+    ASSERT_EQ(t.sprite_textures.size(), 2u);
+    for (const auto& sheet : t.sprite_textures) {
+        EXPECT_EQ(sheet->width(), 2048);
+        EXPECT_TRUE(sheet->mipmaps());
+    }
+
+    // 32 x 32 with inset 4: a 24 x 24 region centred in the placed rectangle.
+    const TextureRegion& r = red->texture;
+    EXPECT_EQ(r.texture(), t.sprite_textures[0]);
+    EXPECT_EQ(r.width(), 24);
+    EXPECT_EQ(r.height(), 24);
+    EXPECT_EQ(r.x(), red->r.x + 4);
+    EXPECT_EQ(r.y(), red->r.y + 4);
+    EXPECT_EQ(red->r.width, 32);
+
+    EXPECT_EQ(green->texture.texture(), t.sprite_textures[1]);
+    EXPECT_EQ(blue->texture.texture(), t.sprite_textures[0]);
+    EXPECT_EQ(blue->texture.width(), 20);
+    EXPECT_EQ(blue->texture.height(), 100);
+
+    // The sheets hold the pictures where their records say.
+    for (const auto& [record, colour] : {std::pair{red, 0xFFFF0000u}, {green, 0xFF00FF00u}, {blue, 0xFF0000FFu}}) {
+        const Texture& sheet = *record->texture.texture();
+        EXPECT_EQ(texel(sheet, record->r.x, record->r.y), colour);
+        EXPECT_EQ(texel(sheet, record->r.x + record->r.width - 1, record->r.y + record->r.height - 1), colour);
+        EXPECT_EQ(record->bm, nullptr) << "the source bitmap is released once copied";
+    }
+    EXPECT_FALSE(lost->texture.texture()) << "a record of a sheet that cannot exist gets no texture";
+}
+
+TEST_F(TexturesTest, ClipsGetTheirBoundsPlusAOneTexelMarginScaled) {
+    // A filled square from (10.5, 20) to (40.5, 60): bounds 30 x 40.
+    Shape shape;
+    shape.graphics.beginFill(0xFFFFFF);
+    shape.graphics.drawRect(10.5, 20, 30, 40);
+    shape.graphics.endFill();
+
+    auto same = t.prepareTextureFromClip(shape, 1, 0);
+    EXPECT_EQ(same->bm->width(), 32);
+    EXPECT_EQ(same->bm->height(), 42);
+    // Moved by 1 - floor(bounds): the square starts at x = 1.5, y = 1.
+    EXPECT_EQ(same->bm->getPixel32(5, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(same->bm->getPixel32(5, 0), 0u);
+
+    auto half = t.prepareTextureFromClip(shape, 0.5, 1);
+    EXPECT_EQ(half->bm->width(), 16);
+    EXPECT_EQ(half->bm->height(), 21);
+    EXPECT_EQ(half->sheet, 1);
+    EXPECT_EQ(t.texture_sheets.size(), 2u);
+
+    auto svg = SvgPicture::fromString(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect x="20" y="30" width="50" height="10" fill="#fff"/></svg>)");
+    ASSERT_TRUE(svg);
+    auto picture = t.prepareTextureFromClip(*svg, 1, 0);
+    EXPECT_EQ(picture->bm->width(), 52);
+    EXPECT_EQ(picture->bm->height(), 12);
+    EXPECT_EQ(picture->bm->getPixel32(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(picture->bm->getPixel32(51, 11), 0u);
+}
+
+TEST_F(TexturesTest, SheetsAreWrittenAsPictures) {
+    t.prepareTexture(Bitmap(16, 16, 0xFF123456), 1);
+    t.finishTextures();
+    ASSERT_TRUE(t.saveSheets(dir.path() / "sheets"));
+    auto sheet1 = Bitmap::loadPng(dir.path() / "sheets" / "sheet1.png");
+    ASSERT_TRUE(sheet1);
+    EXPECT_EQ(sheet1->getPixel32(0, 0), 0xFF123456u);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "sheets" / "sheet0.png"));
+}
+
+} // namespace
+} // namespace kv
