@@ -62,8 +62,12 @@ TEST_F(Headless, PlayStartsAMatchAndTheMenuFadesAway) {
 }
 
 TEST_F(Headless, SameSeedSameRun) {
-    std::string common = "--headless --frames 600 --play --seed 5 --dump ";
+    // The autopilot keeps a living arena going, so the two dumps hold snakes, food and a rank.
+    std::string common = "--headless --frames 3000 --size 320x180 --play --autopilot --seed 5 --dump ";
     ASSERT_EQ(run(common + path("a.json")), 0) << err();
+    nlohmann::json first = nlohmann::json::parse(test::readFile(path("a.json")));
+    EXPECT_FALSE(first["snakes"].empty());
+    EXPECT_GT(first["totalFoods"].get<int>(), 0);
     fs::remove_all(dir.path() / "data");
     ASSERT_EQ(run(common + path("b.json")), 0) << err();
     EXPECT_EQ(test::readFile(path("a.json")), test::readFile(path("b.json")));
