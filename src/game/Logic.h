@@ -199,6 +199,8 @@ private:
     void drawName(const Snake& s);
     void drawBorder();
     void drawHud();
+    void drawArrows();
+    void drawArrow(Finger& f);
     bool inBodyBox(double x, double y) const;
     Segment& nextSegment();
     void addSegment(double x, double y, double ang);

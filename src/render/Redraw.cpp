@@ -11,6 +11,7 @@ void Logic::redraw() {
         food.showBatches();
     }
     if (!snake_batch) return;
+    drawArrows();
     food.rebuildBatches();
     drawSnakes();
     drawBorder();
@@ -24,6 +25,52 @@ void Logic::drawHud() {
     if (highscore_changed && highscore_batch) {
         drawLeaderboardLines(glyphs, *highscore_batch, {highscore_lines.data(), highscore_count}, skins);
         highscore_changed = false;
+    }
+}
+
+// Arrows under the player's fingers, in screen units around the centre: a held arrow points away
+// from the centre, a lifted one flies outward along the way it was heading and fades.
+void Logic::drawArrows() {
+    if (finger_count > 0 && (!snake || snake->dead)) finger_count = 0;
+    if (finger_count == 0) {
+        if (had_fingers) {
+            arrow_batch->reset();
+            arrow_add_batch->reset();
+            had_fingers = false;
+        }
+        return;
+    }
+    arrow_batch->reset();
+    arrow_add_batch->reset();
+    had_fingers = true;
+    if (!arrow_ii || !arrow_add_ii) return;
+    for (int i = 0; i < finger_count; ++i) drawArrow(*fingers[static_cast<size_t>(i)]);
+}
+
+void Logic::drawArrow(Finger& f) {
+    double ease = std::abs(f.xx - f.rx) + std::abs(f.yy - f.ry) < 40 ? 0.2 : 0.6;
+    f.rx += (f.xx - f.rx) * ease;
+    f.ry += (f.yy - f.ry) * ease;
+    double x = f.rx, y = f.ry, rotation = std::atan2(f.ry, f.rx);
+    if (f.dead) {
+        double d = std::pow(f.dead_fr, 2.5);
+        x += f.avx * d * 260;
+        y += f.avy * d * 260;
+        rotation = twang;
+    }
+    double scale = 0.5 + 0.25 * f.accel_a;
+    for (Image* image : {arrow_ii.get(), arrow_add_ii.get()}) {
+        image->x = x;
+        image->y = y;
+        image->rotation = rotation;
+        image->scaleX = image->scaleY = scale;
+        image->color = snake->arrow_color;
+    }
+    arrow_ii->alpha = f.a;
+    arrow_batch->addImage(*arrow_ii);
+    if (f.accel_a > 0) {
+        arrow_add_ii->alpha = f.a * f.accel_a * (0.5 + 0.5 * std::cos(f.accel_fr));
+        arrow_add_batch->addImage(*arrow_add_ii);
     }
 }
 
