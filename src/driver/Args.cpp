@@ -64,6 +64,8 @@ Args parseArgs(const std::vector<std::string>& argv) {
         else if (flag == "--screenshot-every") {
             args.screenshotEvery = wholeNumber<long long>(flag, value(), 1);
             args.screenshotDir = value();
+        } else if (flag == "--texture-sheets") {
+            args.textureSheetsDir = value();
         } else
             throw ArgsError("unknown option '" + flag + "' (see --help)");
     }
@@ -88,6 +90,7 @@ std::string usage() {
            "  --dump FILE             write the game state as JSON after the last frame\n"
            "  --screenshot FILE       write the last frame as PNG\n"
            "  --screenshot-every N DIR  write every Nth frame as DIR/frame-NNNNNN.png\n"
+           "  --texture-sheets DIR    write the packed texture sheets as DIR/sheetN.png at the end\n"
            "  --help, --version\n";
 }
 

@@ -27,6 +27,7 @@ struct Args {
     std::string screenshotFile;
     long long screenshotEvery = 0;
     std::string screenshotDir;
+    std::string textureSheetsDir;           // the packed texture sheets go here after the last frame
 };
 
 // A bad command line; what() is the one-line message for the user.

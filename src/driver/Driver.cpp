@@ -269,6 +269,12 @@ bool Session::screenshot(const std::string& path) {
 bool Session::finish() {
     bool ok = true;
     if (!args_.screenshotFile.empty()) ok = screenshot(args_.screenshotFile) && ok;
+    if (!args_.textureSheetsDir.empty()) {
+        Logic* logic = main_->logic();
+        if (!logic || !logic->textures.saveSheets(args_.textureSheetsDir)) {
+            std::fprintf(stderr, "kelvora: cannot write the texture sheets to %s\n", args_.textureSheetsDir.c_str());
+            ok = false;
+        }
     if (!args_.dumpFile.empty()) {
         nlohmann::json state = dumpState(*main_);
         state["frames"] = frame_;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/display/Root.h"
+#include "render/art/Art.h"
 
 #include <algorithm>
 #include <cctype>
@@ -82,6 +83,7 @@ void Logic::rootCreated() {
     ready();
     gpu->start();
     buildLayers();
+    buildArt(*this);
     world.buildLookupTables();
     buildScreens();
     settings_alert_shown = getSo("stgalertdone") != "2";
@@ -109,6 +111,7 @@ void Logic::prepareShapes() {}
 void Logic::buildScreens() { buildControls(); }
 void Logic::layout() {
     layoutScreen();
+    if (built_game) rebuildBackground();
     layoutControls();
 }
 

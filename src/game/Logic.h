@@ -48,6 +48,7 @@ public:
     void buildLayers();
     void grsz();
     void layoutScreen();
+    void rebuildBackground();
     void cameraStep();
 
     // --- drawing (render/Redraw.cpp, SnakeBody.cpp, Antenna.cpp)

@@ -74,4 +74,30 @@ void Logic::layoutScreen() {
     }
 }
 
+// Enough 512-unit tiles to cover the screen down to a zoom of 0.3, flattened into one static batch.
+// Each tile shows 518 texels, so neighbours overlap by 6 units and no seam shows.
+void Logic::rebuildBackground() {
+    if (!bg_layer || !textures.bgp_t || !textures.bgp_t->texture.texture()) return;
+    int wx = static_cast<int>(std::ceil(mww / 0.3 / 512));
+    int wy = static_cast<int>(std::ceil(mhh / 0.3 / 512));
+    size_t wanted = static_cast<size_t>(wx) * static_cast<size_t>(wy);
+    while (bgs.size() > wanted) {
+        bg_layer->removeChild(bgs.back().get());
+        bgs.pop_back();
+    }
+    while (bgs.size() < wanted) {
+        auto tile = std::make_shared<Image>(textures.bgp_t->texture);
+        tile->touchable = false;
+        bg_layer->addChild(tile);
+        bgs.push_back(tile);
+    }
+    bg_layer->flatten();
+    for (int a = 0; a < wx; ++a)
+        for (int b = 0; b < wy; ++b) {
+            Image& tile = *bgs[static_cast<size_t>(a * wy + b)];
+            tile.x = a * 512.0 - wx * 512.0 / 2;
+            tile.y = b * 512.0 - wy * 512.0 / 2;
+        }
+}
+
 } // namespace kv

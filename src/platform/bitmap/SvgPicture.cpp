@@ -9,12 +9,14 @@
 
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace kv {
 
 struct SvgPicture::Handle {
     RsvgHandle* rsvg = nullptr;
+    std::optional<Rect> ink; // measured on first use: measuring costs about as much as drawing
     ~Handle() {
         if (rsvg) g_object_unref(rsvg);
     }
@@ -57,15 +59,22 @@ std::optional<SvgPicture> SvgPicture::fromHandle(void* rsvgHandle, const std::st
     }
     picture.width_ = w;
     picture.height_ = h;
-
-    RsvgRectangle vp = viewport(w, h), ink{}, logical{};
-    GError* error = nullptr;
-    if (!rsvg_handle_get_geometry_for_layer(rsvg, nullptr, &vp, &ink, &logical, &error)) {
-        logError("cannot measure " + name, error);
-        return std::nullopt;
-    }
-    picture.bounds_ = {ink.x, ink.y, ink.width, ink.height};
     return picture;
+}
+
+Rect SvgPicture::bounds() const {
+    if (!handle_) return {};
+    if (!handle_->ink) {
+        RsvgRectangle vp = viewport(width_, height_), ink{}, logical{};
+        GError* error = nullptr;
+        if (rsvg_handle_get_geometry_for_layer(handle_->rsvg, nullptr, &vp, &ink, &logical, &error)) {
+            handle_->ink = Rect{ink.x, ink.y, ink.width, ink.height};
+        } else {
+            logError("cannot measure a picture", error);
+            handle_->ink = Rect{0, 0, width_, height_};
+        }
+    }
+    return *handle_->ink;
 }
 
 std::optional<SvgPicture> SvgPicture::load(const std::filesystem::path& path) {

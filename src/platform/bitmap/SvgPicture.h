@@ -27,7 +27,7 @@ public:
     double width() const { return width_; }
     double height() const { return height_; }
     // The box around everything the picture paints, strokes included, in picture pixels.
-    Rect bounds() const { return bounds_; }
+    Rect bounds() const;
 
     // Draws the picture over the bitmap, its pixel (x, y) landing at m(x, y).
     void renderInto(Bitmap& target, const Matrix& m = {}) const;
@@ -41,7 +41,6 @@ private:
     std::shared_ptr<Handle> handle_;
     double width_ = 0;
     double height_ = 0;
-    Rect bounds_;
 };
 
 } // namespace kv

@@ -32,6 +32,8 @@ struct FoodFixture : LogicFixture {
     }
 
     double centre() const { return g->gameRadius; }
+    // Width of the food image of colour 3, the colour of `pellet`.
+    double foodWidth() const { return g->food.images[3]->texture().width(); }
 
     // A snake with `n` points laid 42 apart behind its head, moving at its normal speed.
     std::shared_ptr<Snake> addSnake(int id, int n, double x, double y) {

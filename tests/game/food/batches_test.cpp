@@ -10,10 +10,13 @@ namespace {
 
 // True when the batch holds a quad centred on (x, y) drawn at full opacity for a pellet of size
 // `sz`.
-bool holds(const QuadBatch& batch, double x, double y, double sz) {
+// The batch holds a quad of the colour's food image centred at (x, y), scaled for size sz, opaque;
+// the image's own random rotation turns the quad but not its size.
+bool holds(const QuadBatch& batch, double x, double y, double sz, double imageWidth) {
     for (const BatchQuad& q : batch.run().quads()) {
         const double cx = (q.x[0] + q.x[3]) / 2, cy = (q.y[0] + q.y[3]) / 2;
-        if (std::abs(cx - x) < 1e-3 && std::abs(cy - y) < 1e-3 && std::abs(q.x[1] - q.x[0] - 64 * foodScale(sz)) < 1e-3 &&
+        const double edge = std::hypot(q.x[1] - q.x[0], q.y[1] - q.y[0]);
+        if (std::abs(cx - x) < 1e-3 && std::abs(cy - y) < 1e-3 && std::abs(edge - imageWidth * foodScale(sz)) < 1e-3 &&
             q.alpha == 1)
             return true;
     }
@@ -48,11 +51,11 @@ TEST_F(FoodFixture, GrownFoodJoinsTheBatchOfItsSector) {
     EXPECT_EQ(batch.batch->parent(), g->food_layer.get());
     EXPECT_EQ(batch.batch->x, 21600);
     EXPECT_EQ(batch.batch->numQuads(), 2);
-    EXPECT_TRUE(holds(*batch.batch, 10, 20, 8));
-    EXPECT_TRUE(holds(*batch.batch, 440, 300, 16.5));
+    EXPECT_TRUE(holds(*batch.batch, 10, 20, 8, foodWidth()));
+    EXPECT_TRUE(holds(*batch.batch, 440, 300, 16.5, foodWidth()));
     EXPECT_EQ(batch.batch->blendMode, BlendMode::Add);
     EXPECT_EQ(c.food_batch->sx, 49);
-    EXPECT_TRUE(holds(*c.food_batch->batch, 10, 20, 2));
+    EXPECT_TRUE(holds(*c.food_batch->batch, 10, 20, 2, foodWidth()));
 
     // Settled food is no longer drawn as food in motion.
     g->food.animate();
@@ -74,7 +77,7 @@ TEST_F(FoodFixture, ASectorBatchIsFreedWithItsLastPelletAndReusedElsewhere) {
     EXPECT_FALSE(batch.regenerating);
     EXPECT_TRUE(batch.used);
     EXPECT_EQ(batch.batch->numQuads(), 1); // only the pellet that is left
-    EXPECT_TRUE(holds(*batch.batch, 400, 300, 12));
+    EXPECT_TRUE(holds(*batch.batch, 400, 300, 12, foodWidth()));
 
     g->world.removeFood(1); // the pellet left is culled; the eaten one is still on its way
     EXPECT_EQ(batch.count, 0);
@@ -96,7 +99,7 @@ TEST_F(FoodFixture, ASectorBatchIsFreedWithItsLastPelletAndReusedElsewhere) {
     EXPECT_EQ(batch.batch->y, 21150);
     EXPECT_EQ(batch.count, 1);
     EXPECT_TRUE(batch.used);
-    EXPECT_TRUE(holds(*batch.batch, 50, 440, 5));
+    EXPECT_TRUE(holds(*batch.batch, 50, 440, 5, foodWidth()));
     EXPECT_EQ(g->food_layer->numChildren(), layerChildren);
 }
 

@@ -86,7 +86,7 @@ TEST_F(FoodFixture, APelletEatenWhileGrowingShrinksFromItsSizeAndKeepsItsFade) {
     ASSERT_EQ(moving.numQuads(), 1);
     const BatchQuad& q = moving.run().quads()[0];
     EXPECT_FLOAT_EQ(q.alpha, static_cast<float>(fade));
-    EXPECT_NEAR(q.x[1] - q.x[0], 64 * f.rad * foodScale(8), 1e-3);
+    EXPECT_NEAR(std::hypot(q.x[1] - q.x[0], q.y[1] - q.y[0]), foodWidth() * f.rad * foodScale(8), 1e-3);
     EXPECT_NEAR((q.x[0] + q.x[3]) / 2, f.rx, 1e-2);
     // Pulled a little towards the point just ahead of the head (q = 0.01).
     const double target = g->snake->xx + (43 - 0.24) * 0.99;

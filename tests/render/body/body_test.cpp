@@ -27,17 +27,10 @@ struct Body : LogicFixture {
         s->rbcs = {3, 5};
         s->rbl = 2;
         s->cv = 3;
+        s->antenna = s->slg = false; // bodies, shadows and glows only
+        s->eo = 0;
     }
     const Segment& last() { return logic->segments[static_cast<size_t>(logic->sgp - 1)]; }
-    void giveImages() {
-        auto sheet = Texture::ofSize(256, 256);
-        auto image = [&] { return std::make_shared<Image>(TextureRegion(sheet, 0, 0, 64, 64)); };
-        logic->ksmc_ii = image();
-        for (int c = 0; c < 29; ++c) {
-            logic->body_ii.push_back(image());
-            logic->glow_ii.push_back(image());
-        }
-    }
 };
 
 TEST_F(Body, TrailSamplingStopsWhereTheDrawnLengthEnds) {
@@ -72,7 +65,6 @@ TEST_F(Body, SingleTrailPointStillGivesHeadAndTail) {
 }
 
 TEST_F(Body, FullBoostHidesShadowsAndOnlyEveryThirdSegmentGlows) {
-    giveImages();
     straightSnake(14, 0.6, 10);
     s->alive_amt = 1;
     s->ssp = 5.39;
@@ -97,7 +89,6 @@ TEST_F(Body, FullBoostHidesShadowsAndOnlyEveryThirdSegmentGlows) {
 }
 
 TEST_F(Body, SegmentsOutsideTheBodyBoxAreNotDrawn) {
-    giveImages();
     straightSnake(14, 0.6, 10);
     s->alive_amt = 1;
     logic->bpx1 = -100; // only the head end is in view

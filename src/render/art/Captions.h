@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace kv {
+
+// The texts painted into pictures: the three control modes of the settings screen and the
+// move-controls button.
+enum class Caption { ArrowMode, ClassicMode, JoystickMode, MoveControls };
+
+// The caption in the player's language (two-letter code); English for any language without one.
+std::string_view caption(Caption which, std::string_view lang);
+
+} // namespace kv

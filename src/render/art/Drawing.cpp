@@ -1,0 +1,59 @@
+#include "platform/bitmap/SvgPicture.h"
+#include "render/art/Pictures.h"
+
+#include <iterator>
+
+namespace kv {
+
+namespace {
+// Flash-like "quality 3": three box passes, close to a Gaussian.
+constexpr int kQuality = 3;
+} // namespace
+
+void shadow(Bitmap& bm, double distance, double blur) {
+    DropShadowFilter f;
+    f.distance = distance;
+    f.angleDeg = 90;
+    f.colour = 0x000000;
+    f.alpha = 1;
+    f.blurX = f.blurY = blur;
+    f.strength = 1;
+    f.quality = kQuality;
+    bm.applyFilter(f);
+}
+
+void glow(Bitmap& bm, double g) { shadow(bm, 0, g); }
+
+void polygon(Graphics& g, std::initializer_list<Point> points) {
+    if (points.size() == 0) return;
+    const Point first = *points.begin();
+    g.moveTo(first.x, first.y);
+    for (auto it = std::next(points.begin()); it != points.end(); ++it) g.lineTo(it->x, it->y);
+    g.lineTo(first.x, first.y);
+}
+
+void outlinedPolygon(Graphics& g, std::initializer_list<Point> points) {
+    polygon(g, points);
+    if (points.size() > 1) {
+        const Point second = *std::next(points.begin());
+        g.lineTo(second.x, second.y);
+    }
+}
+
+Bitmap disc(int w, int h, double cx, double cy, double r, uint32_t colour) {
+    Bitmap bm(w, h);
+    Shape s;
+    s.graphics.beginFill(colour);
+    s.graphics.drawCircle(cx, cy, r);
+    s.graphics.endFill();
+    bm.draw(s);
+    return bm;
+}
+
+Bitmap pictureAt(const SvgPicture* picture, int w, int h, double x, double y) {
+    Bitmap bm(w, h);
+    if (picture) picture->renderInto(bm, Matrix::translation(x, y));
+    return bm;
+}
+
+} // namespace kv

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/bitmap/Bitmap.h"
+#include "platform/bitmap/Graphics.h"
+#include "platform/core/Geometry.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+namespace kv {
+
+class SvgPicture;
+
+// --- drawing vocabulary of the art
+
+// A soft black halo of `g` texels around everything opaque (a drop shadow that does not move).
+void glow(Bitmap& bm, double g);
+// A soft black shadow `distance` texels below, blurred `blur` texels.
+void shadow(Bitmap& bm, double distance, double blur);
+// A closed polygon added to the current fill (and line) of `g`.
+void polygon(Graphics& g, std::initializer_list<Point> points);
+// A closed polygon whose outline also joins at its first corner: the path runs on to the second
+// corner, so the start is mitred like every other corner instead of ending in caps.
+void outlinedPolygon(Graphics& g, std::initializer_list<Point> points);
+// A w x h bitmap with a disc of `colour` (0xRRGGBB, opaque) and radius r at (cx, cy).
+Bitmap disc(int w, int h, double cx, double cy, double r, uint32_t colour);
+// A w x h bitmap with `picture` drawn unscaled with its origin at (x, y).
+Bitmap pictureAt(const SvgPicture* picture, int w, int h, double x, double y);
+
+// --- screen pictures
+
+// A control mode of the settings screen: the picture at 0.75 with a word-wrapped caption below.
+Bitmap controlModePicture(const SvgPicture* picture, int extraHeight, double fontSize, std::string_view text);
+// The menu backdrop: the bitmap repeated under a fixed squeeze, 512 x 512.
+Bitmap menuBackground(const Bitmap& pattern);
+// The previous/next arrow of the skin chooser, 128 x 128.
+Bitmap skinArrow();
+// The move-controls button: its picture with the caption above it.
+Bitmap moveControlsPicture(const SvgPicture* picture, std::string_view text);
+// The red badge with an exclamation mark on the settings button, 84 x 84.
+Bitmap settingsBadge();
+// Two white arrows chasing each other round a circle, 170 x 170.
+Bitmap spinner();
+
+// --- world and overlay pictures
+
+// The steering arrow under a finger, pointing right, 84 x 84.
+Bitmap steeringArrow();
+// The soft ring under every body image, 110 x 110.
+Bitmap shadowRing();
+// The bulb of skin 24: a red gradient fading to nothing at its right edge, 64 x 64.
+Bitmap gradientBulb();
+// The bulb of skin 25: an orange bracket opening to the right, 84 x 84.
+Bitmap bracketBulb();
+// One antenna link: a capsule, white along its middle so the skin's tint shows there, 54 x 20.
+Bitmap antennaLink();
+// The arena tile: 520 x 520, the 512-texel pattern repeated so neighbouring tiles overlap.
+Bitmap backgroundTile(const SvgPicture* tile);
+// The minimap disc with two lighter quarters, 94 x 94, before its shadow.
+Bitmap minimapDisc();
+// The minimap disc with its shadow.
+Bitmap minimap();
+
+// --- body and food
+
+// The atlas frame a colour number wears.
+int bodyFrameOf(int colour);
+// Draws the white stars some colour numbers carry onto their 64 x 64 frame; others are untouched.
+void drawStars(Bitmap& frame, int colour);
+// The additive halo of a body frame: 32 texels larger, blurred.
+Bitmap bodyGlow(const Bitmap& frame);
+// A food pellet, 64 x 64: the top-left of `pattern` at 0.6.
+Bitmap foodPicture(const Bitmap& pattern);
+
+} // namespace kv

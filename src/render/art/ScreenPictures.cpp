@@ -1,0 +1,128 @@
+#include "platform/bitmap/SvgPicture.h"
+#include "platform/text/TextField.h"
+#include "render/art/Pictures.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace kv {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// A caption as the pictures carry it: bold, centred and wrapped within `width`.
+TextField captionField(std::string_view text, double size, uint32_t colour, double width) {
+    TextFormat format;
+    format.face = "Verdana Bold";
+    format.size = size;
+    format.colour = colour;
+    format.align = TextAlign::Centre;
+    TextField field(format);
+    field.setWidth(width);
+    field.setWordWrap(true);
+    field.setText(text);
+    return field;
+}
+
+} // namespace
+
+Bitmap controlModePicture(const SvgPicture* picture, int extraHeight, double fontSize, std::string_view text) {
+    constexpr double kScale = 0.75;
+    const double pw = picture ? picture->width() : 0, ph = picture ? picture->height() : 0;
+    const int w = static_cast<int>(std::ceil(pw * kScale));
+    const int h = static_cast<int>(std::ceil(ph * kScale)) + extraHeight;
+    Bitmap bm(w, h);
+    if (picture) picture->renderInto(bm, Matrix::scaling(kScale, kScale));
+    const TextField field = captionField(text, fontSize, 0xCCFFCC, w - 24);
+    field.drawAt(bm, 12, h - (field.textHeight() + 10));
+    return bm;
+}
+
+Bitmap menuBackground(const Bitmap& pattern) {
+    Bitmap bm(512, 512);
+    if (pattern.empty()) return bm;
+    Matrix m = Matrix::scaling(0.48095703125, 0.63720703125);
+    m.translate(384, 512);
+    Shape s;
+    s.graphics.beginBitmapFill(pattern, m, true, true);
+    s.graphics.drawRect(0, 0, 512, 512);
+    s.graphics.endFill();
+    bm.draw(s);
+    return bm;
+}
+
+Bitmap skinArrow() {
+    Bitmap bm(128, 128);
+    Shape s;
+    s.graphics.beginFill(0x528206);
+    polygon(s.graphics, {{6, 42.24}, {6, 85.76}, {64, 85.76}, {64, 115.2}, {122, 64}, {64, 12.8}, {64, 42.24}});
+    s.graphics.endFill();
+    bm.draw(s);
+    return bm;
+}
+
+Bitmap moveControlsPicture(const SvgPicture* picture, std::string_view text) {
+    const double pw = picture ? picture->width() : 0, ph = picture ? picture->height() : 0;
+    const int w = static_cast<int>(std::ceil(pw)) + 166;
+    const int h = static_cast<int>(std::ceil(ph)) + 41;
+    Bitmap bm(w, h);
+    if (picture) picture->renderInto(bm, Matrix::translation(83, 41));
+    captionField(text, 20, 0xFFFFFF, w).drawAt(bm, 0, 0);
+    return bm;
+}
+
+Bitmap settingsBadge() {
+    Bitmap bm = disc(84, 84, 42, 42, 30, 0xFF3030);
+    Shape mark;
+    mark.graphics.beginFill(0xFFFFFF);
+    polygon(mark.graphics, {{-11, -26}, {11, -26}, {6, 9}, {-6, 9}});
+    mark.graphics.endFill();
+    mark.graphics.beginFill(0xFFFFFF);
+    mark.graphics.drawCircle(0, 21, 8);
+    mark.graphics.endFill();
+    Matrix m = Matrix::scaling(0.8, 0.8);
+    m.translate(42, 42);
+    bm.draw(mark, m);
+    glow(bm, 14);
+    return bm;
+}
+
+namespace {
+
+// Half-width of the spinner's band at step k of 200: widening toward the head, then the head
+// tapering to its point.
+double spinnerHalfWidth(int k) { return k < 150 ? 8.0 * k / 200 : 17.0 * (200 - k) / 50; }
+
+} // namespace
+
+Bitmap spinner() {
+    constexpr int kSteps = 200;
+    constexpr double kSweep = 0.8 * kPi;
+    Bitmap bm(170, 170);
+    Shape s;
+    Graphics& g = s.graphics;
+    g.beginFill(0xFFFFFF);
+    g.moveTo(42, 0);
+    for (int k = 0; k <= kSteps; ++k) {
+        const double a = kSweep * k / kSteps, r = 50 + spinnerHalfWidth(k);
+        g.lineTo(r * std::cos(a), r * std::sin(a));
+    }
+    for (int k = kSteps; k >= 0; --k) {
+        const double a = kSweep * k / kSteps, r = 50 - spinnerHalfWidth(k);
+        g.lineTo(r * std::cos(a), r * std::sin(a));
+    }
+    g.lineTo(42, 0);
+    g.endFill();
+    bm.draw(s, Matrix::translation(85, 85));
+
+    // The second arrow is the first turned half a circle about the middle.
+    Matrix turn = Matrix::translation(-85, -85);
+    turn.rotate(kPi);
+    turn.translate(85, 85);
+    bm.draw(bm, turn, {}, true);
+    glow(bm, 4);
+    return bm;
+}
+
+} // namespace kv

@@ -1,0 +1,117 @@
+#include "game/logic/LogicFixture.h"
+#include "render/art/Art.h"
+#include "render/art/Assets.h"
+#include "render/art/Atlas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(EmbeddedAssets, HoldEveryFileOfTheAssetsFolderByteForByte) {
+    const char* source = std::getenv("KV_SOURCE_DIR");
+    KV_REQUIRE_COMPONENT(source != nullptr, "KV_SOURCE_DIR (set by CTest)");
+    int files = 0;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(fs::path(source) / "assets")) {
+        if (!e.is_regular_file() || e.path().filename().string().starts_with(".")) continue;
+        const std::string name = e.path().lexically_relative(fs::path(source) / "assets").generic_string();
+        const std::string bytes = test::readFile(e.path());
+        const std::span<const uint8_t> embedded = embeddedAsset(name);
+        ASSERT_EQ(embedded.size(), bytes.size()) << name;
+        EXPECT_TRUE(std::equal(embedded.begin(), embedded.end(), bytes.begin(),
+                               [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); }))
+            << name;
+        ++files;
+    }
+    EXPECT_GE(files, 23); // the pictures and the atlas with its description
+    EXPECT_TRUE(embeddedAsset("no such file.svg").empty());
+    EXPECT_FALSE(embeddedPicture("no such file"));
+    EXPECT_TRUE(embeddedBitmap("no such file").empty());
+}
+
+TEST(Atlas, HandsOutFreshCopiesOfNamedRegions) {
+    // Red on the left half, blue on the right, described at twice the picture's size.
+    const auto picture = SvgPicture::fromString(R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">
+        <rect x="0" y="0" width="10" height="10" fill="#ff0000"/>
+        <rect x="10" y="0" width="10" height="10" fill="#0000ff"/></svg>)");
+    ASSERT_TRUE(picture);
+    const auto atlas = Atlas::make(*picture, R"(<?xml version="1.0"?>
+        <atlas image="a.svg" width="40" height="20">
+          <region name="left" x="0" y="0" width="20" height="20"/>
+          <region y="0" x="24" height="12" width="16" name="right"/>
+          <region name="broken" x="a" y="0" width="4" height="4"/>
+        </atlas>)");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->regionCount(), 2);
+    EXPECT_FALSE(atlas->has("broken"));
+
+    Bitmap left = atlas->getTexture("left");
+    EXPECT_EQ(left.width(), 20);
+    EXPECT_EQ(left.height(), 20);
+    EXPECT_EQ(left.getPixel32(10, 10), 0xFFFF0000u);
+    const Bitmap right = atlas->getTexture("right");
+    EXPECT_EQ(right.width(), 16);
+    EXPECT_EQ(right.height(), 12);
+    EXPECT_EQ(right.getPixel32(8, 6), 0xFF0000FFu);
+
+    left.fillRect(IntRect{0, 0, 20, 20}, 0);
+    EXPECT_EQ(atlas->getTexture("left").getPixel32(10, 10), 0xFFFF0000u) << "a caller's drawing leaks into the atlas";
+
+    const Bitmap missing = atlas->getTexture("nothing");
+    EXPECT_EQ(missing.width(), 64);
+    EXPECT_EQ(missing.getPixel32(32, 32), 0u);
+    EXPECT_FALSE(Atlas::make(*picture, "<regions/>"));
+}
+
+TEST(Atlas, BuiltInOneHasEveryBodyFrameWithABodyInItsMiddle) {
+    const Atlas& atlas = embeddedAtlas();
+    for (int f = 0; f <= 25; ++f) {
+        const std::string name = "Bird_" + std::to_string(f) + "_0";
+        ASSERT_TRUE(atlas.has(name)) << name;
+        const Bitmap frame = atlas.getTexture(name);
+        EXPECT_EQ(frame.width(), 64) << name;
+        EXPECT_EQ(frame.height(), 64) << name;
+        EXPECT_EQ(frame.getPixel32(32, 32) >> 24, 255u) << name;
+        EXPECT_EQ(frame.getPixel32(0, 0) >> 24, 0u) << name;
+    }
+}
+
+// The controller once its display root exists: rootCreated has built the layers and the art.
+struct BuildArt : test::LogicFixture {};
+
+TEST_F(BuildArt, FillsTheOverlayInDrawingOrderAndHandsOutItsImages) {
+    build();
+    const int before = 0; // the overlay's first children are the art's
+    const Skins& skins = logic->skins;
+
+    const Node* expected[] = {logic->minimap_ii.get(),      logic->myloc_ii.get(),   logic->highscore_batch.get(),
+                              logic->length_batch.get(),    logic->boost_ii.get(),   logic->joystick_bg_ii.get(),
+                              logic->joystick_ii.get(),     logic->flippa_ii.get()};
+    ASSERT_EQ(logic->stats_layer->numChildren(), before + 8);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(logic->stats_layer->childAt(before + k), expected[k]) << k;
+    EXPECT_FALSE(logic->highscore_batch->touchable);
+
+    EXPECT_EQ(logic->food.images, logic->food_ii);
+    EXPECT_EQ(skins.bulbs.acbulb, logic->acbulb_ii.get());
+    EXPECT_EQ(skins.bulbs.cdbulb, logic->cdbulb_ii.get());
+    EXPECT_EQ(skins.bulbs.bulb37, logic->bulb37_ii.get());
+    EXPECT_EQ(skins.bulbs.bulb39, logic->bulb39_ii.get());
+    EXPECT_EQ(skins.bulbs.bulb42, logic->bulb42_ii.get());
+    EXPECT_EQ(logic->bgw, 512);
+    EXPECT_EQ(logic->bgh2, 256);
+    EXPECT_TRUE(logic->glyphs.ready());
+    // Everything drawn through one batch comes from sheet 0.
+    for (const auto* image : {logic->ksmc_ii.get(), logic->body_ii[3].get(), logic->border_ii.get(),
+                              logic->bulb39_ii.get(), logic->glyphs.chars['A'].ii.get()}) {
+        EXPECT_EQ(image->texture().texture(), logic->textures.sprite_textures[0]);
+    }
+}
+
+} // namespace
+} // namespace kv
