@@ -275,6 +275,7 @@ bool Session::finish() {
             std::fprintf(stderr, "kelvora: cannot write the texture sheets to %s\n", args_.textureSheetsDir.c_str());
             ok = false;
         }
+    }
     if (!args_.dumpFile.empty()) {
         nlohmann::json state = dumpState(*main_);
         state["frames"] = frame_;
