@@ -56,6 +56,8 @@ public:
     // Lays the body image positions of one snake into `segments` (sgp of them), then draws it.
     void layBodySegments(Snake& s);
     void drawBody(Snake& s);
+    void drawSnakes();
+    void drawBorder();
     // Centred text into a batch; the glyph font installs it.
     std::function<void(const std::string& text, QuadBatch& batch, double x, double y, double size, uint32_t colour,
                        double alpha)>
@@ -196,9 +198,7 @@ private:
     void setMenuLook(double scale, double alpha);
     bool periodDue(double& lastRun, double period);
     void zoomStep();
-    void drawSnakes();
     void drawName(const Snake& s);
-    void drawBorder();
     void drawHud();
     void drawArrows();
     void drawArrow(Finger& f);

@@ -1,5 +1,6 @@
 #include "game/Logic.h"
 
+#include "render/BodyLook.h"
 #include "render/TableAngle.h"
 
 #include <algorithm>
@@ -27,6 +28,15 @@ void place(Image& image, double x, double y, double scaleX, double scaleY, doubl
     image.alpha = alpha;
 }
 } // namespace
+
+double deathFlashFactor(double dead_amt) {
+    return (0.3 + 0.3 * std::abs(std::sin(5 * M_PI * dead_amt))) * std::sin(M_PI * dead_amt);
+}
+
+double bodyAlpha(double alive_amt, double dead_amt) {
+    double life = alive_amt * (1 - dead_amt);
+    return life * life;
+}
 
 bool Logic::inBodyBox(double x, double y) const { return x >= bpx1 && x <= bpx2 && y >= bpy1 && y <= bpy2; }
 
@@ -164,7 +174,7 @@ void Logic::drawGlows(const Snake& s, int g, double alpha, double boost) {
         }
     }
     if (!s.dead) return;
-    double f = (0.3 + 0.3 * std::abs(std::sin(5 * M_PI * s.dead_amt))) * std::sin(M_PI * s.dead_amt);
+    double f = deathFlashFactor(s.dead_amt);
     Image* flash = colourImage(glow_ii, s.cv);
     if (!flash) return;
     for (int j = g - 1; j >= 0; --j) {
@@ -209,7 +219,7 @@ void Logic::drawBody(Snake& s) {
     layBodySegments(s);
     int g = sgp;
     double life = s.alive_amt * (1 - s.dead_amt);
-    double a = life * life;
+    double a = bodyAlpha(s.alive_amt, s.dead_amt);
     double boost = 0;
     if (s.tsp > s.fsp && s.msp > s.ssp) boost = life * std::clamp((s.tsp - s.ssp) / (s.msp - s.ssp), 0.0, 1.0);
     double shade = a * (1 - boost);

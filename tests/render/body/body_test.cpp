@@ -1,5 +1,6 @@
 #include "game/logic/LogicFixture.h"
 #include "platform/display/Texture.h"
+#include "render/BodyLook.h"
 
 namespace kv {
 
@@ -98,6 +99,47 @@ TEST_F(Body, SegmentsOutsideTheBodyBoxAreNotDrawn) {
     for (int j = 0; j < logic->sgp; ++j) visible += logic->segments[static_cast<size_t>(j)].iiv;
     EXPECT_LT(visible, logic->sgp);
     EXPECT_GT(visible, 10);
+}
+
+TEST(BodyLook, DeathFlashAndFadeAlphas) {
+    struct Case {
+        double dead_amt, flash;
+    };
+    for (Case c : {Case{0, 0}, Case{0.2, 0.3 * std::sin(0.2 * M_PI)}, Case{0.5, 0.6}, Case{1, 0}})
+        EXPECT_NEAR(deathFlashFactor(c.dead_amt), c.flash, 1e-12) << c.dead_amt;
+    EXPECT_DOUBLE_EQ(bodyAlpha(1, 0), 1);
+    EXPECT_DOUBLE_EQ(bodyAlpha(1, 0.5), 0.25);
+    EXPECT_DOUBLE_EQ(bodyAlpha(0.5, 0), 0.25);
+}
+
+TEST_F(Body, ASnakeWithEveryPointOutOfViewDrawsOnlyItsName) {
+    straightSnake(14, 0.6, 10);
+    s->alive_amt = 1;
+    s->nick = "Far";
+    logic->snake = s;
+    logic->cameraStep();
+    // Every trail point lies left of the box; the head and the name's anchor are inside it.
+    logic->bpx1 = -20;
+    logic->bpx2 = logic->bpy2 = 1e6;
+    logic->bpy1 = -1e6;
+    logic->drawSnakes();
+    EXPECT_FALSE(s->iiv);
+    EXPECT_EQ(logic->snake_add_batch->numQuads(), 0);
+    EXPECT_EQ(logic->snake_batch->numQuads(), 3 * 12); // the stacked glyphs of "Far", nothing of the body
+}
+
+TEST_F(Body, BorderBandOnlyNearTheArenaCircle) {
+    const double r = logic->gameRadius;
+    struct Case {
+        double distance;
+        bool drawn;
+    };
+    for (Case c : {Case{r - 3999, true}, Case{r + 3999, true}, Case{r - 4001, false}, Case{r + 4500, false}}) {
+        logic->snake_batch->reset();
+        logic->view_dist = c.distance;
+        logic->drawBorder();
+        EXPECT_EQ(logic->snake_batch->numQuads(), c.drawn ? 41 : 0) << c.distance;
+    }
 }
 
 } // namespace kv

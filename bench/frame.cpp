@@ -1,0 +1,101 @@
+// One full frame of a busy match: a 400-point player among fourteen computer snakes on circles
+// around it, with the display root and all art in place. `redrawFrame` is the world step plus the
+// redraw into the batches (no GL) and reports the quads the frame hands to the renderer;
+// `glFrame` adds the GL frame under the machine's GL (llvmpipe here) at 1280 x 720 and reports
+// its draw calls.
+#include "../tests/game/match/Scene.h"
+
+#include "game/Logic.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Random.h"
+#include "platform/display/GlRenderer.h"
+#include "platform/display/GlTestContext.h"
+#include "platform/display/Quads.h"
+#include "platform/display/Root.h"
+#include "platform/stage/Stage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using kv::test::CirclingScene;
+
+struct BusyMatch {
+    kv::VirtualClock clock{1767225600000.0};
+    kv::Random random{1};
+    kv::Stage stage{clock, random};
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "kv_bench_frame";
+    std::vector<std::function<void()>> tasks;
+    std::unique_ptr<kv::Logic> logic;
+
+    BusyMatch() {
+        std::filesystem::create_directories(dir);
+        stage.dataDir = dir;
+        stage.post = [this](std::function<void()> task) { tasks.push_back(std::move(task)); };
+        logic = std::make_unique<kv::Logic>(stage, true, true, false, true);
+        for (auto& task : std::exchange(tasks, {})) task(); // the display root and the art
+        for (int i = 0; i < 8; ++i) frame();
+        start();
+    }
+    ~BusyMatch() { std::filesystem::remove_all(dir); }
+
+    void start() {
+        logic->dead_mtm = -1;
+        logic->playing = false;
+        logic->startMatch();
+        CirclingScene::place(logic->world, *logic, 400);
+    }
+    void frame() {
+        if (logic->snake && !logic->snake->dead) CirclingScene::keepSteady(*logic);
+        clock.advance(1000.0 / 60);
+        logic->gpu->frame();
+        if (!logic->single_player && logic->dead_mtm == -1) start();
+    }
+    size_t quads() {
+        kv::QuadList list;
+        kv::collect(logic->gpu->root(), list);
+        return list.quads.size();
+    }
+};
+
+void redrawFrame(benchmark::State& state) {
+    BusyMatch m;
+    size_t quads = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        m.frame();
+        state.PauseTiming();
+        quads += m.quads();
+        ++frames;
+        state.ResumeTiming();
+    }
+    state.counters["quads/frame"] = static_cast<double>(quads) / static_cast<double>(frames);
+    state.counters["snakes"] = static_cast<double>(m.logic->snakes.size());
+}
+BENCHMARK(redrawFrame)->Unit(benchmark::kMicrosecond);
+
+void glFrame(benchmark::State& state) {
+    kv::GlTestContext context(1280, 720);
+    if (!context.ok()) {
+        state.SkipWithError(context.error().c_str());
+        return;
+    }
+    BusyMatch m;
+    kv::GlRenderer renderer;
+    long calls = 0, frames = 0;
+    for (auto _ : state) {
+        m.frame();
+        renderer.render(m.logic->gpu->root(), 1280, 720);
+        renderer.readPixels(1, 1); // waits until the frame is really drawn
+        calls += renderer.drawCalls();
+        ++frames;
+    }
+    state.counters["draw_calls/frame"] = static_cast<double>(calls) / static_cast<double>(frames);
+}
+BENCHMARK(glFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
