@@ -1,6 +1,7 @@
 #include "config/Application.h"
 
 #include "cloud/UncaughtErrors.h"
+#include "config/services/KvMobileUtils.h"
 #include "platform/app/ErrorGuard.h"
 #include "platform/core/Log.h"
 #include "platform/net/DeviceFacts.h"
@@ -24,7 +25,7 @@ void Application::initialize(Logic& logic) {
     store_ = Store::open(dataDir_, AppData::kStoreName);
     data = std::make_unique<AppData>(store_.get(), [this](const std::string& message) { reportError(message); });
     if (http_) {
-        device.advertisingId = cloudSettings_.advertisingId;
+        device.advertisingId = utils ? getDeviceId() : cloudSettings_.advertisingId;
         device.model = deviceModel();
         device.os = deviceOS();
         device.hasInternetConnection = [this] { return http_->reachable(); };
@@ -38,10 +39,16 @@ void Application::initialize(Logic& logic) {
     }
     data->initialize();
     if (cloudManager) cloudManager->sync(true);
-    if (!audio_) return;
-    sound = std::make_unique<SoundSystem>(*audio_, data->sndMuted(), data->musMuted());
-    snd = &sound->snd;
-    mus = &sound->mus;
+    if (audio_) {
+        sound = std::make_unique<SoundSystem>(*audio_, data->sndMuted(), data->musMuted());
+        snd = &sound->snd;
+        mus = &sound->mus;
+    }
+    if (utils) utils->setUpPush();
+}
+
+std::optional<std::string> Application::getDeviceId() const {
+    return utils ? utils->getDeviceID() : std::nullopt;
 }
 
 void Application::onDeactivate() {
@@ -52,6 +59,7 @@ void Application::onDeactivate() {
 
 void Application::onActivate() {
     if (sound) sound->activate();
+    if (utils) utils->showFullscreenAd("activate");
     if (cloudManager) cloudManager->onActivate(clock_->now());
 }
 
@@ -67,6 +75,7 @@ void Application::logUncaughtError(std::exception_ptr error, std::string& lastLo
 }
 
 void Application::advance(double now) {
+    if (utils) utils->advance();
     if (sound && lastAdvance_ >= 0) sound->advance(now - lastAdvance_);
     lastAdvance_ = now;
 }

@@ -15,10 +15,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kv {
 
+class KvMobileUtils;
 class Logic;
 
 // The application singleton: owns the application record and announces readiness on
@@ -45,6 +47,11 @@ public:
     // Once per displayed frame, paused or not, so that fades begun in the background still end.
     void advance(double now);
 
+    // The services facade's advertising id (none while unknown or when tracking is limited).
+    std::optional<std::string> getDeviceId() const;
+
+    // The services facade, which sets itself here when it is made.
+    KvMobileUtils* utils = nullptr;
     Logic* appRoot = nullptr;
     std::unique_ptr<AppData> data;
     std::unique_ptr<SoundSystem> sound;

@@ -11,8 +11,11 @@ namespace kv {
 
 namespace {
 // Keep in step with the README's table of settings.
-constexpr std::array kKnownKeys = {"language",    "screenWidth",  "screenHeight",  "screenDpi", "parseApiUrl",
-                                   "parseAppId", "parseRestKey", "advertisingId", "caFile"};
+constexpr std::array kKnownKeys = {"language",      "screenWidth",   "screenHeight",     "screenDpi",  "parseApiUrl",
+                                   "parseAppId",    "parseRestKey",  "advertisingId",    "caFile",     "fileHostUrl",
+                                   "googleid",      "chartboostid",  "chartboostsig",    "admobid",    "admobbannerid",
+                                   "admobpublisherid", "revmobid",   "flurryid",         "batchid",    "batchsenderid",
+                                   "promoNickname"};
 } // namespace
 
 Settings Settings::fromJson(const nlohmann::json& values) {

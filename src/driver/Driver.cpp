@@ -31,6 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The driver's own finger for --play, apart from the mouse's and any script's.
+constexpr int64_t kPlayTouchId = 1 << 30;
+
 fs::path defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "kelvora";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/kelvora";
@@ -151,6 +154,13 @@ void Session::fillStage() {
     stage_.urls = urls_.get();
     stage_.post = [this](std::function<void()> task) { app_.tasks().post(std::move(task)); };
     stage_.keepAwake = [this](bool on) { app_.keepAwake(on); };
+    stage_.textInputOn = [this](bool on) {
+        if (on)
+            app_.startTextInput();
+        else
+            app_.stopTextInput();
+    };
+    stage_.setting = [this](const std::string& key) { return settings_.text(key); };
     http_ = std::make_unique<HttpClient>(HttpOptions{settings_.text("caFile")}, stage_.post);
     audio_ = openAudio(stage_.clock, stage_.post, !args_.headless);
     stage_.audio = audio_.get();
@@ -211,16 +221,23 @@ void Session::applyScript(long long frame) {
     }
 }
 
-// The menu's Play button arrives with the screens; until then the match starts directly. With the
-// autopilot on, every return to the menu is followed by the next match, so a long run keeps playing.
+// A tap in the middle of the menu's Play button, as a player's finger would make it, once touches
+// count and the button takes them. With the autopilot on, every return to the menu is followed by
+// the next match, so a long run keeps playing.
 void Session::pressPlayWhenReady() {
     Logic* logic = main_->logic();
     if (!logic || !logic->built_game) return;
     if (args_.autopilot && !played_) logic->autopilot = true;
     bool again = args_.autopilot && !logic->playing && logic->dead_mtm == -1;
     if (!args_.play || (played_ && !again)) return;
+    const auto& play = logic->offlinebtn;
+    if (logic->ccfr < 8 || !play || play->disabled) return;
     played_ = true;
-    logic->startMatch();
+    const Rect r = play->ii->bounds(nullptr);
+    const float x = static_cast<float>((r.x + r.width / 2) / logic->force_game_scale);
+    const float y = static_cast<float>((r.y + r.height / 2) / logic->force_game_scale);
+    onTouch({kPlayTouchId, TouchPhase::Begin, x, y});
+    onTouch({kPlayTouchId, TouchPhase::End, x, y});
 }
 
 void Session::onFrame() {
@@ -269,21 +286,22 @@ bool Session::screenshot(const std::string& path) {
 bool Session::finish() {
     bool ok = true;
     if (!args_.screenshotFile.empty()) ok = screenshot(args_.screenshotFile) && ok;
-    if (!args_.textureSheetsDir.empty()) {
-        Logic* logic = main_->logic();
-        if (!logic || !logic->textures.saveSheets(args_.textureSheetsDir)) {
-            std::fprintf(stderr, "kelvora: cannot write the texture sheets to %s\n", args_.textureSheetsDir.c_str());
-            ok = false;
-        }
-    }
     if (!args_.dumpFile.empty()) {
         nlohmann::json state = dumpState(*main_);
+        if (scriptedDialogs_) state["dialogs"] = dumpDialogs(scriptedDialogs_->shown());
         state["frames"] = frame_;
         state["draw_calls"] = renderer_->drawCalls();
         state["seed"] = args_.seed ? nlohmann::json(*args_.seed) : nlohmann::json(nullptr);
         state["peaks"] = peaks_;
         if (!writeText(args_.dumpFile, state.dump(2) + "\n")) {
             std::fprintf(stderr, "kelvora: cannot write the dump %s\n", args_.dumpFile.c_str());
+            ok = false;
+        }
+    }
+    if (!args_.textureSheetsDir.empty()) {
+        Logic* logic = main_->logic();
+        if (!logic || !logic->textures.saveSheets(args_.textureSheetsDir)) {
+            std::fprintf(stderr, "kelvora: cannot write the texture sheets to %s\n", args_.textureSheetsDir.c_str());
             ok = false;
         }
     }
@@ -296,6 +314,7 @@ int Session::run() {
     renderer_ = std::make_unique<GlRenderer>();
     main_ = std::make_unique<Main>(stage_);
     main_->app().configureCloud(*http_, cloudSettings(settings_), stage_.clock);
+    main_->configureServices(*http_, settings_);
     auto started = std::chrono::steady_clock::now();
     for (frame_ = 1; !args_.frames || frame_ <= *args_.frames; ++frame_) {
         if (frame_ > 1) virtualClock_.advance(args_.frameMs);

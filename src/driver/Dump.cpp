@@ -29,6 +29,67 @@ void dumpMatch(const Logic& l, nlohmann::json& d) {
     d["final_text_line2"] = l.final_text_line2;
 }
 
+// The skin chooser and the settings screen: their fades, flags and the selected mode tile.
+void dumpChooserScreens(const Logic& l, nlohmann::json& d) {
+    d["cska"] = l.cska;
+    d["connected"] = l.connected;
+    d["settings_shown"] = l.settings_shown;
+    d["hiding_settings"] = l.hiding_settings;
+    d["stgsa"] = l.stgsa;
+    d["control_mode"] = l.control_mode;
+    nlohmann::json tiles = nlohmann::json::object();
+    if (l.sfa_ii) tiles["sfa_ii"] = l.sfa_ii->alpha;
+    if (l.sff_ii) tiles["sff_ii"] = l.sff_ii->alpha;
+    if (l.sfj_ii) tiles["sfj_ii"] = l.sfj_ii->alpha;
+    d["mode_tiles"] = tiles;
+}
+
+// Every button by its field name: whether it takes taps and where, in stage pixels, with its
+// touch margin.
+nlohmann::json dumpButtons(const Logic& l) {
+    const std::pair<const char*, const std::shared_ptr<Button>&> named[] = {
+        {"offlinebtn", l.offlinebtn},   {"gamecenterbtn", l.gamecenterbtn}, {"skinbtn", l.skinbtn},
+        {"settingsbtn", l.settingsbtn}, {"sfabtn", l.sfabtn},               {"sffbtn", l.sffbtn},
+        {"sfjbtn", l.sfjbtn},           {"settingsokbtn", l.settingsokbtn}, {"prevskinbtn", l.prevskinbtn},
+        {"nextskinbtn", l.nextskinbtn}, {"skinokbtn", l.skinokbtn}};
+    nlohmann::json buttons = nlohmann::json::object();
+    const double px = 1 / l.force_game_scale;
+    for (const auto& [name, btn] : named) {
+        if (!btn || !btn->ii) continue;
+        const Rect r = btn->ii->bounds(nullptr);
+        const double pad = btn->touch_padding;
+        buttons[name] = {{"enabled", !btn->disabled},
+                         {"x", (r.x - pad) * px},
+                         {"y", (r.y - pad) * px},
+                         {"width", (r.width + 2 * pad) * px},
+                         {"height", (r.height + 2 * pad) * px}};
+    }
+    return buttons;
+}
+
+nlohmann::json dumpFingers(const Logic& l) {
+    nlohmann::json fingers = nlohmann::json::array();
+    for (int i = 0; i < l.finger_count; ++i) {
+        const Finger& f = *l.fingers[static_cast<size_t>(i)];
+        fingers.push_back({{"touch_id", f.touch_id}, {"xx", f.xx}, {"yy", f.yy}, {"a", f.a}, {"dead", f.dead},
+                           {"accel", f.accel}});
+    }
+    return fingers;
+}
+
+// The menu: its buttons, the badge, the nickname box and the steering set-up the screens choose.
+void dumpMenu(const Logic& l, nlohmann::json& d) {
+    d["buttons"] = dumpButtons(l);
+    d["alert_v"] = l.alert_v;
+    const auto& box = l.nick.nick_input_mc;
+    d["nickname"] = {{"text", l.nick.text()},
+                     {"focused", l.nick.focused()},
+                     {"on_overlay", box && box->parent() != nullptr},
+                     {"alpha", box ? box->alpha : 0.0}};
+    d["flipped_controls"] = l.flipped_controls;
+    d["fingers"] = dumpFingers(l);
+}
+
 nlohmann::json dumpLogic(Logic& l) {
     nlohmann::json d;
     d["ccfr"] = l.ccfr;
@@ -55,6 +116,8 @@ nlohmann::json dumpLogic(Logic& l) {
     d["sso_lsmtm"] = l.sso_lsmtm;
     d["settings_alert_shown"] = l.settings_alert_shown;
     dumpMatch(l, d);
+    dumpChooserScreens(l, d);
+    dumpMenu(l, d);
     return d;
 }
 
@@ -77,6 +140,16 @@ nlohmann::json dumpState(Main& main) {
     d["stores"] = stores;
     d["sound"] = main.app().sound ? main.app().sound->state() : nlohmann::json(nullptr);
     return d;
+}
+
+nlohmann::json dumpDialogs(const std::vector<ScriptedDialogs::Shown>& shown) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& dialog : shown)
+        list.push_back({{"title", dialog.title},
+                        {"message", dialog.message},
+                        {"buttons", dialog.buttons},
+                        {"answer", dialog.buttons[static_cast<size_t>(dialog.answer)]}});
+    return list;
 }
 
 } // namespace kv

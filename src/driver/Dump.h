@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/services/ScriptedDialogs.h"
+
 #include <nlohmann/json.hpp>
+
+#include <vector>
 
 namespace kv {
 
@@ -9,5 +13,7 @@ class Logic;
 
 // A JSON picture of the game state, keyed by the game's own field names.
 nlohmann::json dumpState(Main& main);
+// Every dialog shown, oldest first: title, message, buttons and the label answered.
+nlohmann::json dumpDialogs(const std::vector<ScriptedDialogs::Shown>& shown);
 
 } // namespace kv

@@ -11,6 +11,7 @@ void Logic::onFrame() {
     if (ccfr != 8) ccfr += 1;
     advanceClock();
     animateControls();
+    pulseBadge();
     fadeScreens();
     flushSoIfDue();
     if (rendering_paused) return;
@@ -37,6 +38,7 @@ void Logic::fadeMenuOut() {
     if (jcfr >= 1) {
         jcfr = 1;
         if (login_layer) login_layer->visible = false;
+        nicknameOnOverlay(false);
     }
     setMenuLook(1 + jcfr * jcfr * jcfr, 1 - jcfr);
 }
@@ -58,12 +60,6 @@ void Logic::returnToMenu() {
         if (choosing_skin || single_player) resetGame();
     }
     setMenuLook(1 + 0.5 * std::pow(jcfr, 1.5), 1 - jcfr);
-}
-
-void Logic::setMenuLook(double scale, double alpha) {
-    if (!login_layer) return;
-    login_layer->scaleX = login_layer->scaleY = scale;
-    login_layer->alpha = alpha;
 }
 
 bool Logic::periodDue(double& lastRun, double period) {
@@ -104,10 +100,10 @@ void Logic::everyHundredMs() {
 
 void Logic::animateFood() { food.animate(); }
 
-// Filled as the controls, screens, world and renderer arrive.
-void Logic::fadeScreens() {}
-void Logic::wavePreview() {}
-void Logic::trimNickname() {}
-void Logic::turnSpinner() {}
+// The skin chooser fades before the settings screen, which lies above it.
+void Logic::fadeScreens() {
+    fadeSkinChooser();
+    fadeSettings();
+}
 
 } // namespace kv

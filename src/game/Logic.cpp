@@ -88,10 +88,13 @@ void Logic::rootCreated() {
     buildScreens();
     settings_alert_shown = getSo("stgalertdone") != "2";
     setSo("stgalertdone", "2");
-    layout();
+    alert_v = settings_alert_shown;
+    if (alert_ii) alert_ii->visible = alert_v;
+    nicknameOnOverlay(true);
+    resize();
     gpu->enterFrame.subscribe([this] { onFrame(); });
     built_game = true;
-    layout();
+    resize();
 }
 
 void Logic::onStageActive() {
@@ -107,12 +110,16 @@ void Logic::onStageDeactivate() {
 // Filled as the world, the art and the screens arrive.
 void Logic::buildTables() { world.buildTables(); }
 void Logic::buildNames() { leaderboard.buildNames(); }
-void Logic::prepareShapes() {}
-void Logic::buildScreens() { buildControls(); }
-void Logic::layout() {
-    layoutScreen();
-    if (built_game) rebuildBackground();
-    layoutControls();
+void Logic::prepareShapes() { prepareNickname(); }
+// The mode tiles are the first buttons; the menu's buttons come between them and the settings
+// OK, then the skin chooser's buttons; the menu's spinner and badge lie above them all.
+void Logic::buildScreens() {
+    buildControls();
+    buildSettings();
+    buildMenu();
+    buildSettingsOk();
+    buildSkinChooser();
+    buildMenuTop();
 }
 
 } // namespace kv

@@ -13,6 +13,8 @@
 #include "render/Textures.h"
 #include "render/ImageState.h"
 #include "screens/ControlsState.h"
+#include "screens/ChooserState.h"
+#include "screens/MenuState.h"
 #include "platform/stage/Stage.h"
 #include "platform/store/Store.h"
 
@@ -27,7 +29,7 @@ namespace kv {
 // "game". Its operations live in the files of their area; this header keeps its state under the
 // short field names the rest of the game uses.
 class Logic : public WorldState, public LeaderboardState, public DisplayState, public ImageState,
-              public ControlsState {
+              public ControlsState, public ChooserState, public MenuState {
 public:
     Logic(Stage& stage, bool has_ads, bool is_android, bool is_kindle, bool final_build);
     ~Logic();
@@ -223,7 +225,6 @@ private:
     void buildNames();
     void prepareShapes();
     void buildScreens();
-    void layout();
 
     // --- buttons, touch dispatch and steering controls (src/screens/)
 public:
@@ -255,6 +256,45 @@ public:
     void moveLocationMarker();
     // Named sounds ("Boost", "Click"); silent until the sound system installs it.
     std::function<void(const std::string& name)> playSound = [](const std::string&) {};
+
+    // --- skin chooser and settings screen (src/screens/SkinChooser*.cpp, SettingsScreen*.cpp)
+    // The menu's skin and settings buttons open them; the menu's guards decide when.
+    void openSkinChooser();
+    void openSettings();
+    // The settings background and mode tiles come first among the screens; their OK follows the
+    // menu's buttons, then the chooser's previous, next and OK.
+    void buildSettings();
+    void buildSettingsOk();
+    void buildSkinChooser();
+    void layoutSkinChooser();
+    void layoutSettings();
+    // The buttons' actions.
+    void previousSkin();
+    void nextSkin();
+    void confirmSkin();
+    void chooseControlMode(int mode);
+    void closeSettings();
+    // Frame stage 4: each screen's fade.
+    void fadeSkinChooser();
+    void fadeSettings();
+
+    // --- layout, menu and nickname box (src/screens/Layout.cpp, Menu*.cpp, Nickname*.cpp)
+    // The layout pass: run twice at start-up, the second time once the game is built.
+    void resize();
+    // The background, logo and the four buttons; later, above the other screens' buttons, the
+    // spinner and the settings badge.
+    void buildMenu();
+    void buildMenuTop();
+    // The nickname box with its focus and typing; installs the name rule (takeNickname) and the
+    // box's overlay calls.
+    void prepareNickname();
+    // The menu buttons' actions.
+    void pressPlay();
+    void pressSkin();
+    void pressSettings();
+    void pressPrivacy();
+    // Frame stage 3: the badge's pulse.
+    void pulseBadge();
 };
 
 // True when the text is the canonical decimal form of its own value ("2", "2.5"; not "02", "2.0",

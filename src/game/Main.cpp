@@ -1,19 +1,32 @@
 #include "game/Main.h"
 
+#include "config/Settings.h"
+#include "config/services/GamePlayConfig.h"
 #include "game/LoadScreen.h"
 #include "platform/core/Log.h"
 #include "platform/display/Image.h"
 #include "platform/display/Root.h"
+#include "platform/services/RatingService.h"
 
 #include <algorithm>
 
 namespace kv {
 
-Main::Main(Stage& stage) : stage_(stage), app_(stage.dataDir, stage.audio) {
+Main::Main(Stage& stage)
+    : CONFIG(gamePlayConfig(Settings())), stage_(stage), app_(stage.dataDir, stage.audio), utils_(app_, stage.clock) {
     stage_.resize.subscribe([this] { resizeStage(); });
     stage_.uncaughtError.subscribe([this](std::exception_ptr error) { onUncaughtError(error); });
-    stage_.deactivate.subscribe([this] { app_.onDeactivate(); });
-    stage_.activate.subscribe([this] { app_.onActivate(); });
+}
+
+void Main::configureServices(HttpClient& http, const Settings& settings) {
+    CONFIG = gamePlayConfig(settings);
+    desktop_ = std::make_unique<DesktopServices>(stage_, http, settings, CONFIG);
+    utils_.configure(desktop_->platform());
+}
+
+void Main::configureServices(ServicePlatform platform, nlohmann::json config) {
+    CONFIG = std::move(config);
+    utils_.configure(std::move(platform));
 }
 
 Main::~Main() = default;
@@ -24,10 +37,11 @@ void Main::firstFrame() {
     loadImage_ = image.get();
     loadRoot_->addChild(image);
     placeLoadScreen();
+    // Listening before the facade starts: without a file host its configuration fails, and
+    // announces, while init() is still running.
     activated_ = EventSender::listener([this] { onActivatedEvent(); });
     app_.onAdConfEvent.addListener(activated_);
-    // Until the services announce themselves, the root is its own announcer.
-    app_.onAdConfEvent.dispatch();
+    utils_.init(&stage_, CONFIG);
 }
 
 // Centred on the stage, as large as fits without changing its proportions.
@@ -44,18 +58,23 @@ void Main::placeLoadScreen() {
 void Main::onActivatedEvent() {
     app_.onAdConfEvent.removeListener(activated_);
     logic_ = std::make_unique<Logic>(stage_, true, true, false, true);
+    app_.version = utils_.config["version"].get<int>();
     app_.initialize(*logic_);
+    // After the facade's own handlers, which init() registered.
+    stage_.deactivate.subscribe([this] { app_.onDeactivate(); });
+    stage_.activate.subscribe([this] { app_.onActivate(); });
     placeLoadScreen();
     logic_->reportError = [this](const std::string& message) { app_.reportError(message); };
     logic_->saveBestScore = [this](double score) { app_.saveBestScore(score); };
+    logic_->showFullscreenAd = [this](const std::string& location) { utils_.showFullscreenAd(location); };
+    logic_->logEvent = [this](const std::string& name) { utils_.logEvent(name); };
     installSound();
     logic_->ready = [this] {
         loadRoot_.reset();
         loadImage_ = nullptr;
     };
-    logic_->showAd = [this] {
-        if (logic_->final_score > 1000 && !dont_show_rate && logic_->getSo("dshrb") != "1") offerRating();
-    };
+    offerRatingAtStart();
+    logic_->showAd = [this] { offerRatingAfterMatch(); };
 }
 
 // The controller's named sounds and its music, through the application's managers.
@@ -75,8 +94,38 @@ void Main::installSound() {
     logic_->stopMusic = [sound] { sound->mus.stop(); };
 }
 
-// The rating service arrives with the notifications; until then there is nothing to offer.
-void Main::offerRating() {}
+// Offered at every start until the player agrees to rate.
+void Main::offerRatingAtStart() {
+    RatingService* rating = utils_.platform().rating;
+    if (!rating || !rating->supported() || logic_->getSo("dshrb") == "1") return;
+    dont_show_rate = false;
+    showRatingPrompt();
+}
+
+// After a good match, unless the player answered rate or never in this run, or rated this version.
+void Main::offerRatingAfterMatch() {
+    RatingService* rating = utils_.platform().rating;
+    if (logic_->final_score <= 1000 || dont_show_rate || logic_->getSo("dshrb") == "1") return;
+    if (!rating || !rating->supported() || rating->ratedThisVersion()) return;
+    showRatingPrompt();
+}
+
+void Main::showRatingPrompt() {
+    RatingService::Texts texts{"Rate Kelvora",
+                               "Thank you so much for playing! Would you please rate our game in the Play Store? It "
+                               "would mean a lot to us!",
+                               "Rate 5*!"};
+    utils_.platform().rating->prompt(texts, lifetime_.guard([this](RatingService::Answer answer) {
+        switch (answer) {
+        case RatingService::Answer::Rate:
+            dont_show_rate = true;
+            if (logic_) logic_->setSo("dshrb", "1");
+            break;
+        case RatingService::Answer::Later: dont_show_rate = false; break;
+        case RatingService::Answer::Never: dont_show_rate = true; break; // for this run only
+        }
+    }));
+}
 
 void Main::resizeStage() {
     placeLoadScreen();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "cloud/Lifetime.h"
 #include "config/Application.h"
+#include "config/services/DesktopServices.h"
+#include "config/services/KvMobileUtils.h"
 #include "game/Logic.h"
 #include "platform/stage/Stage.h"
 
@@ -12,6 +15,8 @@ namespace kv {
 
 class Root;
 class Image;
+class HttpClient;
+class Settings;
 
 // The application root: starts the services, waits for their first readiness announcement, then
 // creates the game controller and installs its hooks. It also shows the load screen until the
@@ -21,6 +26,12 @@ public:
     explicit Main(Stage& stage);
     ~Main();
 
+    // Before the first frame: the services of this machine, with the hosts, ids and keys of the
+    // settings file (which also fill the configuration record).
+    void configureServices(HttpClient& http, const Settings& settings);
+    // Or any other services, with the configuration record to start the facade with.
+    void configureServices(ServicePlatform platform, nlohmann::json config);
+
     // The root's first frame is on screen.
     void firstFrame();
     void resizeStage();
@@ -28,24 +39,33 @@ public:
 
     Logic* logic() { return logic_.get(); }
     Application& app() { return app_; }
+    KvMobileUtils& utils() { return utils_; }
     // The load screen's own display tree, drawn over everything while it exists.
     Root* loadScreen() { return loadRoot_.get(); }
 
     bool dont_show_rate = false;
     std::string lastLoggedStacktrace;
+    // The configuration record the facade starts with.
+    nlohmann::json CONFIG;
 
 private:
     void onActivatedEvent();
     void placeLoadScreen();
-    void offerRating();
+    void offerRatingAtStart();
+    void offerRatingAfterMatch();
+    void showRatingPrompt();
     void installSound();
 
     Stage& stage_;
     Application app_;
+    KvMobileUtils utils_;
+    std::unique_ptr<DesktopServices> desktop_;
     std::unique_ptr<Logic> logic_;
     std::unique_ptr<Root> loadRoot_;
     Image* loadImage_ = nullptr;
     EventSender::ListenerPtr activated_;
+    // Answers of dialogs still on their way when the root goes find nothing to act on.
+    Lifetime lifetime_;
 };
 
 } // namespace kv

@@ -42,6 +42,10 @@ struct Stage {
 
     std::function<void(std::function<void()>)> post; // run on the main thread, later
     std::function<void(bool)> keepAwake;
+    // Typing on or off (the on-screen keyboard, where there is one, follows).
+    std::function<void(bool)> textInputOn;
+    // A setting of this build by its key: hosts, ids and hidden values; "" when not set.
+    std::function<std::string(const std::string& key)> setting;
 
     Signal<const StageTouch&> touchBegin, touchMove, touchEnd;
     Signal<std::string_view> textInput; // typed text, UTF-8

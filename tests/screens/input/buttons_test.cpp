@@ -138,7 +138,10 @@ TEST_F(ButtonTest, ActionMayDisableItsOwnAndOtherButtons) {
     };
     tap(1, 150, 120);
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(logic->touch_regions.empty());
+    for (const TouchRegion& region : logic->touch_regions) { // the screens' own buttons may stay
+        EXPECT_NE(region.tgo, btn.get());
+        EXPECT_NE(region.tgo, other.get());
+    }
     tap(1, 150, 120);
     tap(1, 320, 120);
     EXPECT_EQ(clicks + otherClicks, 1);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "config/services/ServicePlatform.h"
+#include "platform/services/DesktopAdNetworks.h"
+#include "platform/services/DialogRatingService.h"
+#include "platform/services/FileAnalytics.h"
+#include "platform/services/FileNotificationScheduler.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace kv {
+
+class HttpClient;
+class Settings;
+struct Stage;
+
+// The outside services as this machine has them: analytics and pending notifications as files of
+// the data directory, the rating prompt as a message box, ad networks that have nothing to show,
+// and no push service. The settings give the file host and the advertising id.
+class DesktopServices {
+public:
+    DesktopServices(Stage& stage, HttpClient& http, const Settings& settings, const nlohmann::json& config);
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    ServicePlatform platform();
+
+private:
+    HttpClient& http_;
+    std::string fileHostUrl_;
+    FileAnalytics analytics_;
+    FileNotificationScheduler notifications_;
+    DialogRatingService rating_;
+    DesktopChartboost chartboost_;
+    DesktopRevMob revmob_;
+    DesktopAdMob admob_;
+};
+
+} // namespace kv

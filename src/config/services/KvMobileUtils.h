@@ -1,0 +1,109 @@
+#pragma once
+
+#include "cloud/Lifetime.h"
+#include "config/FacadeStore.h"
+#include "config/services/AdScheduler.h"
+#include "config/services/NotificationPlan.h"
+#include "config/services/PromoImages.h"
+#include "config/services/ServicePlatform.h"
+#include "config/services/Timers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+class Application;
+struct HttpResult;
+struct Stage;
+
+// The services facade: the configuration record, its own store, the remote configuration with
+// its readiness announcement, the ad networks, the promotion images, the notifications, the
+// rating service and analytics, and the device facts. One per process, started once by init().
+class KvMobileUtils {
+public:
+    static constexpr double kRefetchMs = 180000;     // fewer ms since the last fetch start: no fetch
+    static constexpr double kReturnRuleMs = 10000;   // fewer ms on a return: the facade does nothing
+    static constexpr long kConfigIdleTimeoutMs = 3000;
+    static constexpr const char* kConfigPath = "/qztgames/Kelvora+/AdsConfig.txt";
+    static constexpr int NOT_INVITATION = 900;
+
+    KvMobileUtils(Application& application, Clock& clock);
+    KvMobileUtils(const KvMobileUtils&) = delete;
+    KvMobileUtils& operator=(const KvMobileUtils&) = delete;
+
+    // Before init(): the outside services to use (none by default).
+    void configure(ServicePlatform platform) { platform_ = std::move(platform); }
+    // Throws std::invalid_argument "KvMobileUtils.init: Stage can not be null!" without a stage.
+    void init(Stage* stage, nlohmann::json config);
+
+    Application& app;
+    Clock& clock;
+
+    std::optional<std::string> getDeviceID() const { return sGAID; }
+    std::optional<std::string> getDeviceModel() const;
+    std::optional<std::string> getDeviceOS() const;
+    bool hasInternetConnection() const;
+    // With an empty `otherLabel` a one-button confirmation; otherwise `handler` gets the label picked.
+    void showAlert(const std::string& message, const std::string& title, const std::string& closeLabel = "OK",
+                   const std::string& otherLabel = "",
+                   std::function<void(const std::string& label)> handler = nullptr);
+    void log(const std::string& message) const;
+
+    void showFullscreenAd(const std::string& location, double timeoutSeconds = 10) {
+        ads.showFullscreenAd(location, timeoutSeconds);
+    }
+    // An analytics event, when the analytics service is open.
+    void logEvent(const std::string& name);
+    // From the application singleton's initialize(): the push service, when one is configured.
+    void setUpPush();
+    // Once per displayed frame: the services' timers.
+    void advance() { timers.advance(); }
+
+    void fetchRemoteConfig();
+    // A text of the configuration record, empty when it has none.
+    std::string configText(const char* key) const;
+    bool configured(const char* key) const { return !configText(key).empty(); }
+
+    ServicePlatform& platform() { return platform_; }
+    Stage* stage() { return stage_; }
+
+    // Facade state.
+    nlohmann::json config = nlohmann::json::object();
+    std::unique_ptr<FacadeStore> store;
+    double sLastAdConfigTime = 0;
+    bool sAdConfigReady = false;
+    std::optional<std::string> sAdWaiting;
+    std::optional<std::string> sGAID;
+    std::vector<std::string> sPromoGames;
+
+    Timers timers;
+    AdScheduler ads;
+    PromoImages promo;
+    NotificationPlan notifications;
+
+private:
+    void openStore();
+    void setUpServices();
+    void onConfigAnswer(const HttpResult& result);
+    void failurePath();
+    void apply(const nlohmann::json& remote);
+    void showUpdatePrompt(long long version);
+    void settle();
+    void runWaitingItems();
+    void announce();
+    void updateFirstLaunch();
+    void onDeactivate();
+    void onActivate();
+
+    ServicePlatform platform_;
+    Stage* stage_ = nullptr;
+    Lifetime lifetime_;
+};
+
+} // namespace kv

@@ -1,0 +1,308 @@
+#include "screens/chooser/ScreensFixture.h"
+
+#include <cmath>
+#include <optional>
+
+namespace kv {
+
+using test::ScreensFixture;
+
+namespace {
+
+struct ChooserTest : ScreensFixture {
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        prepare();
+    }
+
+    // Opened and faded in fully, with the menu gone.
+    void openFully() {
+        logic->openSkinChooser();
+        ASSERT_GT(tickUntil([&] { return logic->cska == 1 && logic->jcfr == 1; }), 0);
+    }
+    // Runs until the chooser has closed and the menu is back.
+    void closeFully() {
+        ASSERT_GT(tickUntil([&] { return !logic->choosing_skin && logic->dead_mtm == -1; }), 0);
+    }
+    bool chooserButtonsEnabled() const {
+        const Logic& g = *logic;
+        return !g.prevskinbtn->disabled && !g.nextskinbtn->disabled && !g.skinokbtn->disabled;
+    }
+    bool chooserButtonsDisabled() const {
+        const Logic& g = *logic;
+        return g.prevskinbtn->disabled && g.nextskinbtn->disabled && g.skinokbtn->disabled;
+    }
+    double half() const { return logic->gameRadius / 2; }
+};
+
+} // namespace
+
+TEST_F(ChooserTest, OpensOnTheStoredSkinWithAStraightPreviewAtRest) {
+    struct Case {
+        std::optional<std::string> stored;
+        int skin;
+    } const cases[] = {
+        {std::nullopt, 39}, {"12", 12}, {"0", 0}, {"abc", 39}, {"07", 39}, {"12.5", 39}, {"-3", 39}, {"50", 2},
+    };
+    for (const Case& c : cases) {
+        if (c.stored) logic->setSo("snakercv", *c.stored);
+        logic->openSkinChooser();
+        ASSERT_TRUE(logic->snake) << c.stored.value_or("(none)");
+        EXPECT_EQ(logic->snake->rcv, c.skin) << c.stored.value_or("(none)");
+        logic->confirmSkin();
+        closeFully();
+    }
+
+    calls.clear();
+    logic->setSo("snakercv", "39");
+    logic->openSkinChooser();
+    Logic& g = *logic;
+    ASSERT_EQ(g.snakes.size(), 1u);
+    const Snake& s = *g.snake;
+    EXPECT_EQ(s.id, 1);
+    EXPECT_EQ(s.nick, "");
+    EXPECT_EQ(s.xx, half());
+    EXPECT_EQ(s.yy, half());
+    EXPECT_EQ(s.ang, 0);
+    ASSERT_EQ(s.pts.size(), 22u);
+    for (size_t i = 0; i < s.pts.size(); ++i) {
+        EXPECT_EQ(s.pts[i]->xx, half() - 10 * (22 - static_cast<double>(i))) << i; // tail first
+        EXPECT_EQ(s.pts[i]->yy, half()) << i;
+    }
+    EXPECT_EQ(s.sc, 1);
+    EXPECT_EQ(s.sp, 4.8);
+    EXPECT_EQ(s.alive_amt, 1);
+    EXPECT_DOUBLE_EQ(s.fsp, s.ssp + 0.1);
+    EXPECT_EQ(g.view_xx, half() - 105);
+
+    EXPECT_TRUE(g.choosing_skin);
+    EXPECT_TRUE(g.playing);
+    EXPECT_TRUE(g.connected);
+    EXPECT_FALSE(g.single_player);
+    EXPECT_FALSE(g.stats_layer->visible);
+    for (const auto& image : {g.boost_ii, g.joystick_bg_ii, g.joystick_ii, g.flippa_ii, g.minimap_ii, g.myloc_ii})
+        EXPECT_FALSE(image->visible);
+    EXPECT_EQ(calls, (std::vector<std::string>{"music", "Click"}));
+
+    // The controls appear and become tappable with the first frame of the fade-in.
+    EXPECT_TRUE(chooserButtonsDisabled());
+    EXPECT_FALSE(g.skin_layer->visible);
+    tick();
+    EXPECT_TRUE(chooserButtonsEnabled());
+    EXPECT_TRUE(g.skin_layer->visible);
+    EXPECT_DOUBLE_EQ(g.cska, 0.02);
+    EXPECT_DOUBLE_EQ(g.skin_layer->alpha, 0.02);
+}
+
+TEST_F(ChooserTest, FadesInOverAHundredTicksWhileTheMenuZoomsAwayFaster) {
+    logic->openSkinChooser();
+    const int menuGone = tickUntil([&] { return logic->jcfr == 1; });
+    const int shown = menuGone + tickUntil([&] { return logic->cska == 1; });
+    // Two ticks a frame: the menu needs 1 / (1/100 + 1/90) ticks, the controls 100.
+    EXPECT_NEAR(menuGone, 47.4 / 2, 1);
+    EXPECT_NEAR(shown, 50, 1);
+    EXPECT_FALSE(logic->login_layer->visible);
+    EXPECT_EQ(logic->skin_layer->alpha, 1);
+}
+
+TEST_F(ChooserTest, ArrowsSitAtTheEdgesAndOkBelowTheCentre) {
+    openFully();
+    Logic& g = *logic;
+    const Rect prev = g.prevskinbtn->ii->bounds(nullptr);
+    const Rect next = g.nextskinbtn->ii->bounds(nullptr);
+    const double w = prev.width, h = prev.height;
+    EXPECT_GT(w, 0);
+    EXPECT_EQ(g.prevskinbtn->ii->scaleX, -1); // mirrored about its own left edge
+    EXPECT_DOUBLE_EQ(prev.x + prev.width, 146);
+    EXPECT_DOUBLE_EQ(prev.y, 240 - h / 2);
+    EXPECT_DOUBLE_EQ(next.x, 800 - 146);
+    EXPECT_DOUBLE_EQ(next.width, w);
+    EXPECT_DOUBLE_EQ(next.y, 240 - h / 2);
+    EXPECT_EQ(g.skinokbtn->holder->x, 0);
+    EXPECT_EQ(g.skinokbtn->holder->y, 150);
+}
+
+TEST_F(ChooserTest, ArrowsStepThroughTheSkinsAndWrapAtBothEnds) {
+    openFully();
+    Logic& g = *logic;
+    ASSERT_EQ(g.snake->rcv, 39);
+    calls.clear();
+    for (int expected : {40, 41, 42, 43, 0}) {
+        tap(g.nextskinbtn);
+        EXPECT_EQ(g.snake->rcv, expected);
+        tick();
+    }
+    tap(g.prevskinbtn);
+    EXPECT_EQ(g.snake->rcv, 43);
+    tap(g.prevskinbtn);
+    EXPECT_EQ(g.snake->rcv, 42);
+    EXPECT_EQ(count("Click"), 7);
+    // The look follows: skin 42 wears its own colours and an antenna.
+    EXPECT_EQ(g.snake->rbcs, g.skins.sequence(42));
+    EXPECT_TRUE(g.snake->antenna);
+}
+
+TEST_F(ChooserTest, OkKeepsTheSkinForTheNextMatchAndTheNextOpening) {
+    openFully();
+    Logic& g = *logic;
+    tap(g.nextskinbtn);
+    tap(g.skinokbtn);
+    EXPECT_EQ(g.getSo("snakercv"), "40"); // at once, not when the fade ends
+    closeFully();
+
+    g.startMatch();
+    ASSERT_TRUE(g.snake);
+    EXPECT_EQ(g.snake->rcv, 40);
+    g.resetGame();
+
+    g.openSkinChooser();
+    EXPECT_EQ(g.snake->rcv, 40);
+}
+
+TEST_F(ChooserTest, OkDuringTheFadeInFadesOutFromThereAndTheMenuComesBackAtOnce) {
+    Logic& g = *logic;
+    g.openSkinChooser();
+    tick(10);
+    const double reached = g.cska;
+    const double menu = g.jcfr;
+    ASSERT_GT(reached, 0);
+    ASSERT_LT(reached, 1);
+    ASSERT_LT(menu, 1);
+    calls.clear();
+    tap(g.skinokbtn);
+
+    EXPECT_TRUE(g.ending_skin);
+    EXPECT_FALSE(g.playing);
+    EXPECT_FALSE(g.connected);
+    EXPECT_DOUBLE_EQ(g.dead_mtm, clock.now() - 5000);
+    // The menu had not gone yet, so it needs no preparing to come back.
+    EXPECT_EQ(calls, (std::vector<std::string>{"stop music", "Click"}));
+
+    tick();
+    EXPECT_LT(g.jcfr, menu);
+    EXPECT_DOUBLE_EQ(g.cska, reached - 0.02);
+    for (double last = g.cska; g.choosing_skin; last = g.cska) {
+        tick();
+        ASSERT_LE(g.cska, last);
+    }
+    closeFully();
+
+    EXPECT_EQ(g.cska, 0);
+    EXPECT_FALSE(g.skin_layer->visible);
+    EXPECT_TRUE(chooserButtonsDisabled());
+    EXPECT_FALSE(g.ending_skin);
+    EXPECT_TRUE(g.stats_layer->visible);
+    EXPECT_TRUE(g.snakes.empty());
+    EXPECT_FALSE(g.snake);
+    EXPECT_FALSE(g.playing);
+    EXPECT_EQ(g.jcfr, 0);
+    EXPECT_EQ(g.login_layer->alpha, 1);
+    EXPECT_EQ(count("ad"), 0);
+    EXPECT_EQ(count("score"), 0);
+}
+
+TEST_F(ChooserTest, OkAfterTheMenuHadGoneBringsItBackAndTheZoomInEndsFirst) {
+    openFully();
+    Logic& g = *logic;
+    calls.clear();
+    tap(g.skinokbtn);
+    EXPECT_EQ(calls, (std::vector<std::string>{"menu back", "stop music", "Click"}));
+    EXPECT_TRUE(g.login_layer->visible);
+    EXPECT_EQ(g.login_layer->alpha, 0);
+
+    // 84 ticks of zoom-in against 100 of fade-out: the preview goes with the menu's return.
+    const int menuBack = tickUntil([&] { return g.dead_mtm == -1; });
+    EXPECT_NEAR(menuBack, 84 / 2, 1);
+    EXPECT_TRUE(g.choosing_skin);
+    EXPECT_GT(g.cska, 0);
+    EXPECT_FALSE(g.snake);
+    const int faded = menuBack + tickUntil([&] { return !g.choosing_skin; });
+    EXPECT_NEAR(faded, 50, 1);
+    EXPECT_EQ(count("ad"), 0);
+    EXPECT_EQ(count("score"), 0);
+}
+
+TEST_F(ChooserTest, PressesWhileClosedDoNothingAndWhileClosingOnlyClick) {
+    Logic& g = *logic;
+    g.previousSkin();
+    g.nextSkin();
+    g.confirmSkin();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(g.ending_skin);
+
+    openFully();
+    tap(g.skinokbtn);
+    tick();
+    calls.clear();
+    const int skin = g.snake->rcv;
+    tap(g.nextskinbtn);
+    tap(g.prevskinbtn);
+    tap(g.skinokbtn);
+    EXPECT_EQ(g.snake->rcv, skin);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Click", "Click"}));
+}
+
+TEST_F(ChooserTest, PreviewWavesItsTailWhileItsHeadStaysBesideTheCentre) {
+    openFully();
+    Logic& g = *logic;
+    const Snake& s = *g.snake;
+    double low = 0, high = 0;
+    for (int n = 0; n < 120; ++n) {
+        const double bgx = g.bgx;
+        tick();
+        EXPECT_EQ(s.xx, half());
+        EXPECT_EQ(s.yy, half());
+        EXPECT_EQ(g.view_xx, half() - 104);
+        const double tail = s.pts.front()->yy - half();
+        EXPECT_NEAR(tail, std::cos(g.fr / 19) * 15, 1e-9);
+        low = std::min(low, tail);
+        high = std::max(high, tail);
+        // Next to the head the swing is a twenty-second of the tail's.
+        EXPECT_LE(std::abs(s.pts.back()->yy - half()), 15.0 / 22 + 1e-9);
+        for (size_t i = 0; i < s.pts.size(); ++i) EXPECT_EQ(s.pts[i]->xx, half() - 10 * (22 - static_cast<double>(i)));
+        // The arena slides left by the frame's two ticks, within one tile's wrap.
+        EXPECT_NEAR(std::remainder(bgx - g.bgx - 2, 512), 0, 1e-9);
+    }
+    EXPECT_LT(low, -14.5);
+    EXPECT_GT(high, 14.5);
+
+    // Drawn at a zoom of about 1, the head 104 units right of the screen centre.
+    EXPECT_NEAR(g.gameholder_layer->scaleX, 0.9998, 1e-12);
+    EXPECT_NEAR((s.xx + g.game_layer->x) * g.gameholder_layer->scaleX, 104, 0.05);
+}
+
+TEST_F(ChooserTest, DoubleTapInTheChooserSoundsButDoesNotBoost) {
+    openFully();
+    calls.clear();
+    tapAt(300, 100);
+    clock.advance(100);
+    tapAt(310, 110);
+    EXPECT_EQ(count("Boost"), 1);
+    tick();
+    EXPECT_FALSE(logic->snake->accelerating);
+    EXPECT_FALSE(logic->snake_wmd);
+}
+
+// The menu's buttons are back while the chooser's controls still fade out. A tap there must not
+// lose the game to the reset that ends the fade.
+TEST_F(ChooserTest, TheFadeOutsEndLeavesWhatTheMenuStartedMeanwhile) {
+    openFully();
+    Logic& g = *logic;
+    g.confirmSkin();
+    ASSERT_GT(tickUntil([&] { return g.dead_mtm == -1; }), 0);
+    ASSERT_TRUE(g.choosing_skin);
+
+    g.openSkinChooser(); // refused: the chooser is still closing
+    EXPECT_FALSE(g.snake);
+    EXPECT_FALSE(g.playing);
+
+    g.startMatch();
+    ASSERT_GT(tickUntil([&] { return !g.choosing_skin; }), 0);
+    EXPECT_TRUE(g.single_player);
+    EXPECT_TRUE(g.playing);
+    ASSERT_TRUE(g.snake);
+    EXPECT_FALSE(g.snake->dead);
+    EXPECT_TRUE(g.stats_layer->visible);
+}
+
+} // namespace kv

@@ -1,0 +1,176 @@
+#include "screens/menu/MenuFixture.h"
+
+namespace kv {
+
+using test::MenuFixture;
+
+namespace {
+
+struct LayoutTest : MenuFixture {
+    // Where everything the layout places ended up, in logical units of the top-left frame.
+    std::vector<Rect> placed() const {
+        const Logic& g = *logic;
+        std::vector<Rect> rects;
+        for (const auto& btn : {g.offlinebtn, g.gamecenterbtn, g.skinbtn, g.settingsbtn, g.prevskinbtn,
+                                g.nextskinbtn, g.skinokbtn, g.settingsokbtn})
+            rects.push_back(btn->ii->bounds(nullptr));
+        // The badge pulses, so its place is its centre.
+        rects.push_back({g.alert_ii->x, g.alert_ii->y, 0, 0});
+        for (const Node* node : {static_cast<const Node*>(g.lbg_ii.get()),
+                                 static_cast<const Node*>(g.sbg_ii.get()), static_cast<const Node*>(g.boost_ii.get())})
+            rects.push_back(node->bounds(nullptr));
+        // The box is drawn at the screen's detail, its edge texel differs: its centre counts.
+        const Rect box = g.nick.nick_input_mc->bounds(nullptr);
+        rects.push_back({box.x + box.width / 2, box.y + box.height / 2, 0, 0});
+        return rects;
+    }
+};
+
+void expectSameRects(const std::vector<Rect>& a, const std::vector<Rect>& b, const char* what) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_NEAR(a[i].x, b[i].x, 1e-6) << what << " #" << i;
+        EXPECT_NEAR(a[i].y, b[i].y, 1e-6) << what << " #" << i;
+        EXPECT_NEAR(a[i].width, b[i].width, 1e-6) << what << " #" << i;
+        EXPECT_NEAR(a[i].height, b[i].height, 1e-6) << what << " #" << i;
+    }
+}
+
+} // namespace
+
+TEST_F(LayoutTest, ExampleScreensGiveTheirLogicalSizeAndTheMenuKeepsToTheCorners) {
+    struct Case {
+        int w, h;
+        double ww;
+        int mww, mww2, mhh2;
+    };
+    const Case cases[] = {{1920, 1080, 853.333333, 854, 427, 240}, {1280, 720, 853.333333, 854, 427, 240},
+                          {2220, 1080, 986.666666, 987, 494, 240}, {1024, 768, 640, 640, 320, 240},
+                          {800, 480, 800, 800, 400, 240}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        stage.stageWidth = c.w;
+        stage.stageHeight = c.h;
+        restart();
+        const Logic& g = *logic;
+        EXPECT_NEAR(g.force_game_scale, 480.0 / c.h, 1e-12);
+        EXPECT_NEAR(g.ww, c.ww, 1e-5);
+        EXPECT_EQ(g.mww, c.mww);
+        EXPECT_EQ(g.mww2, c.mww2);
+        EXPECT_EQ(g.mhh2, c.mhh2);
+        EXPECT_EQ(g.all_layer->x, c.mww2);
+
+        // Edges of the screen in the top-left frame; on an odd width the exact half and the
+        // rounded-up half differ by half a unit.
+        const double left = c.mww2 - c.mww / 2.0, right = c.mww2 + c.mww / 2.0;
+        const Rect skin = g.skinbtn->ii->bounds(nullptr), privacy = g.gamecenterbtn->ii->bounds(nullptr);
+        const Rect play = g.offlinebtn->ii->bounds(nullptr), gear = g.settingsbtn->ii->bounds(nullptr);
+        EXPECT_NEAR(skin.x, left + 8, 1e-9);
+        EXPECT_NEAR(skin.bottom(), 472, 1e-9);
+        EXPECT_NEAR(privacy.right(), right - 8, 1e-9);
+        EXPECT_NEAR(privacy.bottom(), 472, 1e-9);
+        EXPECT_NEAR(gear.right(), right - 8, 1e-9);
+        EXPECT_NEAR(gear.y, 8, 1e-9);
+        EXPECT_NEAR(play.x + play.width / 2, c.mww2, 1e-9);
+        EXPECT_NEAR(play.y, 240 + 15, 1e-9);
+        EXPECT_NEAR(g.alert_ii->x, c.mww / 2.0 - 27, 1e-9);
+        EXPECT_NEAR(g.alert_ii->y, 58 - 240, 1e-9);
+
+        // The menu background overreaches every edge by 10 units.
+        const Rect bg = g.lbg_ii->bounds(nullptr);
+        EXPECT_NEAR(bg.x, -10, 1e-6);
+        EXPECT_NEAR(bg.y, -10, 1e-6);
+        EXPECT_NEAR(bg.width, c.mww + 20, 1e-6);
+        EXPECT_NEAR(bg.height, 500, 1e-6);
+
+        // The nickname box keeps its logical size on the pixel overlay: 230 x 50 units, centred,
+        // 20 units above the centre.
+        const Rect box = pixels(*g.nick.nick_input_mc);
+        const double unit = c.h / 480.0;
+        EXPECT_NEAR(box.x + box.width / 2, c.w / 2.0, unit);
+        EXPECT_NEAR(box.y + box.height / 2, c.h / 2.0 - 20 * unit, unit);
+        EXPECT_NEAR(box.width / unit, 230, 2);
+        EXPECT_NEAR(box.height / unit, 50, 2);
+
+        // The overlay's text: leaderboard column top-right, length lines bottom-left.
+        EXPECT_EQ(g.highscore_batch->x, c.mww2 - 183);
+        EXPECT_EQ(g.highscore_batch->y, -240);
+        EXPECT_EQ(g.length_batch->x, -c.mww2);
+        EXPECT_EQ(g.length_batch->y, 240);
+    }
+}
+
+TEST_F(LayoutTest, FullHdAndHdScreensShareOneLayout) {
+    stage.stageWidth = 1920;
+    stage.stageHeight = 1080;
+    prepare();
+    const auto full = placed();
+    stage.stageWidth = 1280;
+    stage.stageHeight = 720;
+    restart();
+    expectSameRects(placed(), full, "1280x720 against 1920x1080");
+}
+
+TEST_F(LayoutTest, OnATabletTheBoostButtonSitsAtTwoHundredByOneHundredTwenty) {
+    stage.stageWidth = 1024;
+    stage.stageHeight = 768;
+    prepare();
+    EXPECT_EQ(logic->bsx, 200);
+    EXPECT_EQ(logic->bsy, 120);
+    EXPECT_EQ(logic->boost_ii->x, 200);
+    EXPECT_EQ(logic->boost_ii->y, 120);
+}
+
+TEST_F(LayoutTest, ResizingTheStageAfterStartUpMovesNothing) {
+    prepare();
+    const auto before = placed();
+    stage.stageWidth = 480;
+    stage.stageHeight = 800;
+    stage.resize();
+    tick(3);
+    expectSameRects(placed(), before, "after a rotation");
+}
+
+TEST_F(LayoutTest, APhoneIsUnderSevenInchesOnItsLongerSide) {
+    struct Case {
+        int w, h;
+        double dpi;
+        bool phone;
+    };
+    const Case cases[] = {{2070, 1080, 300, true}, {2100, 1080, 300, false}, {1080, 2070, 300, true},
+                          {1080, 2100, 300, false}, {2560, 1600, 160, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(isPhone(c.w, c.h, c.dpi), c.phone) << c.w << "x" << c.h << " at " << c.dpi;
+        stage.screenWidth = c.w;
+        stage.screenHeight = c.h;
+        stage.dpi = c.dpi;
+        build();
+        EXPECT_EQ(logic->bsep, c.phone ? 8.5 : 6.5) << c.w << "x" << c.h;
+        logic.reset();
+    }
+}
+
+TEST_F(LayoutTest, InTheBackgroundNoFrameWorkRunsAndDrawingResumesOnReturn) {
+    prepare();
+    tap(logic->offlinebtn);
+    tick(5);
+    const double jcfr = logic->jcfr, x = logic->snake->xx, fr = logic->fr;
+    ASSERT_GT(jcfr, 0);
+    ASSERT_LT(jcfr, 1);
+
+    stage.deactivate();
+    EXPECT_TRUE(logic->rendering_paused);
+    EXPECT_FALSE(logic->gpu->started());
+    tick(30);
+    EXPECT_EQ(logic->jcfr, jcfr);
+    EXPECT_EQ(logic->snake->xx, x);
+    EXPECT_EQ(logic->fr, fr);
+
+    stage.activate();
+    EXPECT_FALSE(logic->rendering_paused);
+    tick();
+    EXPECT_GT(logic->jcfr, jcfr);
+    EXPECT_NE(logic->snake->xx, x);
+}
+
+} // namespace kv
