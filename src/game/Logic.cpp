@@ -71,6 +71,10 @@ void Logic::installArtCalls() {
     clearEndTexts = [this] {
         if (final_text_batch) final_text_batch->reset();
     };
+    showMinimap = [this] {
+        if (minimap_ii) minimap_ii->visible = true;
+        if (myloc_ii) myloc_ii->visible = true;
+    };
     clearHud = [this] {
         if (length_batch) length_batch->reset();
         if (highscore_batch) highscore_batch->reset();

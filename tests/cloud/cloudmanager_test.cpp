@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include <atomic>
 
 namespace kv {
@@ -148,8 +150,13 @@ TEST_F(CloudManagerTest, ANewPlayerMadeInTheBackgroundIsAnnouncedOnTheReturn) {
 
     game.cloud.onActivate(2000);
     ASSERT_TRUE(loop.drain());
-    EXPECT_EQ(summary(server), (std::vector<std::string>{"POST /parse/classes/Player", "POST /parse/classes/Device",
-                                                         "POST /parse/batch"}));
+    // The device record and the level batch go out together, so they may arrive in either order.
+    std::vector<std::string> requests = summary(server);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0], "POST /parse/classes/Player");
+    std::sort(requests.begin() + 1, requests.end());
+    EXPECT_EQ(requests[1], "POST /parse/batch");
+    EXPECT_EQ(requests[2], "POST /parse/classes/Device");
 }
 
 TEST_F(CloudManagerTest, AReturnAfterFiveMinutesAwayCountsASession) {
