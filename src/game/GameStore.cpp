@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -18,6 +19,13 @@ bool canonicalNumber(const std::string& text, double& value) {
     if (std::string(canonical, result.ptr) != text) return false;
     value = parsed;
     return true;
+}
+
+int Logic::storedSkin() {
+    double value = 0;
+    if (!canonicalNumber(getSo("snakercv"), value)) return 39;
+    if (value < 0 || value > INT_MAX || value != std::floor(value)) return 39;
+    return static_cast<int>(value);
 }
 
 // Empty, false and zero values read as the empty text, as an absent key does.

@@ -71,6 +71,8 @@ public:
 
     // --- store "game" (GameStore.cpp)
     std::string getSo(const std::string& key);
+    // The stored skin ("snakercv") when it is a whole number in canonical form, else skin 39.
+    int storedSkin();
     void setSo(const std::string& key, const std::string& value);
     void flushSoIfDue();
 

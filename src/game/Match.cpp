@@ -9,7 +9,6 @@ namespace kv {
 
 namespace {
 
-constexpr int defaultSkin = 39;
 
 struct EndWords {
     const char* finalLength;
@@ -35,13 +34,6 @@ std::string numberText(double value) {
 // The chosen skin, stored as its number in canonical form. Anything else, and any number that
 // names no skin at all (negative, fractional, beyond an int), gives the default skin; numbers
 // above the last skin are folded back by newSnake.
-int storedSkin(Logic& g) {
-    double value = 0;
-    if (!canonicalNumber(g.getSo("snakercv"), value)) return defaultSkin;
-    if (value < 0 || value > INT_MAX || value != std::floor(value)) return defaultSkin;
-    return static_cast<int>(value);
-}
-
 void setMatchConstants(Logic& g) {
     g.gameRadius = 21600;
     g.gameRadius98 = 0.98 * g.gameRadius;
@@ -128,7 +120,7 @@ void Logic::startMatch() {
 
     leaderboard.startMatch();
     my_nick = takeNickname();
-    const int skin = storedSkin(*this);
+    const int skin = storedSkin();
     placePlayer(*this, skin);
     scatterFood(*this);
     leaderboard.joinPlayer(my_nick);

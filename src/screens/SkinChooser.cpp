@@ -9,19 +9,11 @@ namespace kv {
 
 namespace {
 
-constexpr int kDefaultSkin = 39;
 constexpr int kPreviewPoints = 22;
 constexpr double kPointGap = 10;
 
 // The stored skin when it is a whole number in canonical form, else the default. Numbers above
 // the last skin are folded back by newSnake, as they are for a match.
-int storedSkin(Logic& g) {
-    double value = 0;
-    if (!canonicalNumber(g.getSo("snakercv"), value)) return kDefaultSkin;
-    if (value < 0 || value > INT_MAX || value != std::floor(value)) return kDefaultSkin;
-    return static_cast<int>(value);
-}
-
 // A short straight body from the tail to just behind the head, all of it at rest.
 SnakePoints previewBody(Logic& g, double x, double y) {
     SnakePoints points;
@@ -89,7 +81,7 @@ void Logic::openSkinChooser() {
     if (mscps == 0) world.setMscps(300);
 
     const double half = gameRadius / 2;
-    snake = world.newSnake(1, half, half, storedSkin(*this), 0, previewBody(*this, half, half));
+    snake = world.newSnake(1, half, half, storedSkin(), 0, previewBody(*this, half, half));
     // From the next redraw on the camera keeps the view 104 units left of the head.
     view_xx = half - 105;
     view_yy = half;
