@@ -210,24 +210,12 @@ TEST_F(RealServerTest, AFailingStoreFlushIsReportedOncePerRunOfFailures) {
     for (const json& record : stored("Errors", {{"playerId", pointer}})) EXPECT_EQ(record["version"], Installation::kVersion);
 }
 
-int closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST_F(RealServerTest, ABackendThatIsDownAtStartIsSetUpByTheNextSync) {
     REQUIRE_SERVER();
     test::TempDir dir;
     const std::string adId = unique("ifa-down-");
     ParseEndpoint down = endpoint;
-    down.apiUrl = "http://127.0.0.1:" + std::to_string(closedPort()) + "/parse/";
+    down.apiUrl = "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/parse/";
     {
         Installation game(loop.http, down, adId, dir.path());
         start(game);

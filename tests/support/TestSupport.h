@@ -24,6 +24,8 @@ private:
 };
 
 std::string readFile(const std::filesystem::path& path);
+// A free TCP port on loopback: bound and closed again at once, so nothing listens on it.
+int freeLoopbackPort();
 void writeFile(const std::filesystem::path& path, const std::string& text);
 
 } // namespace kv::test

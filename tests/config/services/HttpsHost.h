@@ -23,19 +23,6 @@
 
 namespace kv::test {
 
-// A free TCP port on loopback (closed again at once).
-inline int freeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
 // A static HTTPS file host on 127.0.0.1: OpenSSL's own s_server in its HTTP mode, serving the
 // files of a folder, with a certificate for 127.0.0.1 from a CA made for this run. Each file is
 // the whole answer (status line, headers, body), so a test can serve any status. Also makes a

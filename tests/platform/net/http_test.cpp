@@ -3,6 +3,7 @@
 #include "platform/net/FormEncoding.h"
 #include "platform/net/HttpClient.h"
 #include "support/RecordingServer.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -41,19 +42,6 @@ struct Loop {
         return got;
     }
 };
-
-// A loopback port that nothing listens on.
-int closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -153,7 +141,7 @@ TEST_F(HttpClientTest, FailuresAreClassified) {
 
     // A refused connection: the network is there, the server is not.
     HttpRequest refused;
-    refused.url = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
+    refused.url = "http://127.0.0.1:" + std::to_string(test::freeLoopbackPort()) + "/";
     auto down = loop.fetch(refused);
     ASSERT_TRUE(down);
     EXPECT_EQ(down->failure, HttpResult::Failure::Transport);
