@@ -1,7 +1,9 @@
-// Start-up cost of the art: every picture drawn (vector drawing, embedded pictures, filters, the
-// per-texel ring), the glyphs, packing both sheets with their upload pixels, and the image nodes.
-// The GPU upload is not included: it happens at the first render. The atlas is opened on the
-// first run only, as in the game; ArtFirstStart shows that first run on its own.
+// Start-up cost of the art: every picture drawn (vector drawing, the build's pictures unpacked,
+// filters, the per-texel ring), the glyphs, packing both sheets with their upload pixels and
+// mipmaps, and the image nodes. The pictures are drawn on worker threads, so the figures are
+// wall time (what start-up waits for) with the CPU time of the whole process beside it. The GPU
+// upload is not included: it happens at the first render. The atlas is opened on the first run
+// only, as in the game; ArtFirstStart shows that first run on its own.
 #include "game/RandomUtil.h"
 #include "platform/core/Random.h"
 #include "render/Glyphs.h"
@@ -30,12 +32,12 @@ void buildAll() {
 void ArtFirstStart(benchmark::State& state) {
     for (auto _ : state) buildAll();
 }
-BENCHMARK(ArtFirstStart)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ArtFirstStart)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
 
 void ArtAll(benchmark::State& state) {
     kv::embeddedAtlas();
     for (auto _ : state) buildAll();
 }
-BENCHMARK(ArtAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArtAll)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

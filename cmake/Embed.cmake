@@ -49,8 +49,10 @@ endif()
 # Adds the generated source of every file below `dir` to `target`.
 function(kv_embed_assets target dir)
   file(GLOB_RECURSE found LIST_DIRECTORIES false CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*)
-  # Hidden files (editor swap files, .gitkeep) are not assets.
+  # Hidden files (editor swap files, .gitkeep) are not assets; the vector pictures and their list
+  # reach the game drawn (tools/render_pictures).
   list(FILTER found EXCLUDE REGEX "(^|/)\\.")
+  list(FILTER found EXCLUDE REGEX "(\\.svg|^pictures\\.txt)$")
   set(paths)
   foreach(rel IN LISTS found)
     list(APPEND paths ${dir}/${rel})

@@ -4,12 +4,17 @@ function(kv_warnings target)
                          -Wno-missing-field-initializers -Werror)
 endfunction()
 
-# A library made of every .cpp below the given folders (new files are picked up on the next build).
+# A library made of every .cpp below the given folders (new files are picked up on the next build),
+# except those below the folders named after EXCEPT.
 function(kv_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCEPT")
   set(sources)
-  foreach(dir IN LISTS ARGN)
+  foreach(dir IN LISTS arg_UNPARSED_ARGUMENTS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(dir IN LISTS arg_EXCEPT)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
   endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -90,7 +90,7 @@ void Main::installSound() {
             sound->snd.playSound(sound->bank.Eat);
     };
     logic_->playEat = [sound] { sound->snd.playSound(sound->bank.Eat); };
-    logic_->startMusic = [sound] { sound->mus.playLoop(sound->bank.MenuS); };
+    logic_->startMusic = [sound] { sound->mus.playLoop(sound->bank.MenuS()); };
     logic_->stopMusic = [sound] { sound->mus.stop(); };
 }
 

@@ -1,12 +1,12 @@
 #include "render/Textures.h"
 
+#include "platform/bitmap/ClipPlacement.h"
 #include "platform/bitmap/Graphics.h"
-#include "platform/bitmap/SvgPicture.h"
 #include "platform/core/Log.h"
 #include "render/RectanglePacker.h"
 
 #include <algorithm>
-#include <cmath>
+#include <exception>
 #include <limits>
 #include <string>
 
@@ -60,22 +60,6 @@ Rect shapeBounds(const Shape& shape) {
     return box.rect();
 }
 
-// Where a clip is drawn and how big its bitmap is: its bounds moved to a one-texel margin, the
-// margin scaled along with the picture.
-struct ClipPlacement {
-    Matrix m;
-    int width = 0, height = 0;
-};
-
-ClipPlacement placeClip(const Rect& bounds, double scale) {
-    ClipPlacement p;
-    p.m = Matrix::translation(1 - std::floor(bounds.x), 1 - std::floor(bounds.y));
-    if (scale != 1) p.m.scale(scale, scale);
-    p.width = static_cast<int>(std::ceil(std::ceil(bounds.width + 2) * scale));
-    p.height = static_cast<int>(std::ceil(std::ceil(bounds.height + 2) * scale));
-    return p;
-}
-
 // The texels of a texture (premultiplied R, G, B, A bytes) as a bitmap again.
 Bitmap bitmapOf(const Texture& texture) {
     Bitmap bitmap(texture.width(), texture.height());
@@ -114,15 +98,6 @@ TextureRecord Textures::prepareTexture(Bitmap bitmap, int sheet) {
     return record;
 }
 
-TextureRecord Textures::prepareTextureFromClip(const SvgPicture& clip, double scale, int sheet) {
-    Rect bounds = clip.bounds();
-    if (bounds.width <= 0 || bounds.height <= 0) bounds = Rect{0, 0, clip.width(), clip.height()};
-    const ClipPlacement p = placeClip(bounds, scale);
-    Bitmap bitmap(p.width, p.height);
-    clip.renderInto(bitmap, p.m);
-    return prepareTexture(std::move(bitmap), sheet);
-}
-
 TextureRecord Textures::prepareTextureFromClip(const Shape& clip, double scale, int sheet) {
     const ClipPlacement p = placeClip(shapeBounds(clip), scale);
     Bitmap bitmap(p.width, p.height);
@@ -130,9 +105,34 @@ TextureRecord Textures::prepareTextureFromClip(const Shape& clip, double scale, 
     return prepareTexture(std::move(bitmap), sheet);
 }
 
+TextureRecord Textures::prepareTexture(std::future<Bitmap> drawing, int sheet) {
+    TextureRecord record = prepareTexture(Bitmap(), sheet);
+    record->drawing = std::move(drawing);
+    return record;
+}
+
+void Textures::awaitDrawings() {
+    std::exception_ptr failure;
+    for (const TextureRecord& record : textures) {
+        if (!record->drawing.valid()) continue;
+        try {
+            *record->bm = record->drawing.get();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
 void Textures::finishTextures() {
-    sprite_textures.resize(texture_sheets.size());
-    for (int s = 0; s < static_cast<int>(texture_sheets.size()); ++s) finishSheet(s);
+    awaitDrawings();
+    const int sheets = static_cast<int>(texture_sheets.size());
+    sprite_textures.resize(static_cast<size_t>(sheets));
+    // The sheets share no record: each is packed and converted on a thread of its own.
+    std::vector<std::future<void>> others;
+    for (int s = 1; s < sheets; ++s) others.push_back(std::async(std::launch::async, [this, s] { finishSheet(s); }));
+    if (sheets > 0) finishSheet(0);
+    for (std::future<void>& f : others) f.get();
 }
 
 // The sheet's pictures are collected newest first and inserted from the end of that list; with

@@ -5,6 +5,7 @@
 #include "platform/display/Texture.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,12 +13,12 @@
 namespace kv {
 
 class Shape;
-class SvgPicture;
 
 // One picture made at start-up. The art draws `bm`, may set `inset`, and uses `texture` once
 // the sheets are packed.
 struct PreparedTexture {
     std::unique_ptr<Bitmap> bm; // released once copied into its sheet
+    std::future<Bitmap> drawing; // a bitmap still being drawn on another thread; becomes `bm`
     int sheet = 0;
     std::optional<int> inset;   // texels trimmed from every side of the sub-texture
     IntRect r;                  // where the packer put the bitmap in its sheet
@@ -39,12 +40,19 @@ public:
     // Makes sheets up to number n; a number past the last possible sheet is logged and ignored.
     void checkSheetExistence(int n);
     TextureRecord prepareTexture(Bitmap bitmap, int sheet = 0);
-    // Renders a vector picture, or a recorded vector shape, into a bitmap of its bounds plus a
-    // one-texel margin (scaled along) and prepares it.
-    TextureRecord prepareTextureFromClip(const SvgPicture& clip, double scale = 1, int sheet = 0);
+    // A picture that another thread is still drawing: the record takes its place in the order
+    // now and its bitmap when the drawing is awaited.
+    TextureRecord prepareTexture(std::future<Bitmap> drawing, int sheet = 0);
+    // Waits for every drawing still under way; afterwards every record holds its bitmap. A
+    // drawing that failed throws here, after the others have been awaited.
+    void awaitDrawings();
+    // Renders a recorded vector shape into a bitmap of its bounds plus a one-texel margin (scaled
+    // along) and prepares it. (The built-in vector pictures get the same treatment from the
+    // build: see assets/pictures.txt.)
     TextureRecord prepareTextureFromClip(const Shape& clip, double scale = 1, int sheet = 0);
-    // Packs every sheet, uploads each as one mipmapped texture and gives each record its
-    // sub-texture. Runs once: a picture prepared after it is logged and gets no texture.
+    // Awaits the drawings, packs every sheet, uploads each as one mipmapped texture and gives
+    // each record its sub-texture. Runs once: a picture prepared after it is logged and gets no
+    // texture.
     void finishTextures();
 
     // Writes sheet s as DIR/sheet<s>.png; false when a file cannot be written.

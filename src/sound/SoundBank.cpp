@@ -6,8 +6,8 @@
 namespace kv {
 namespace {
 
-Sound load(Audio& audio, const char* name, Pcm (*make)()) {
-    Sound sound{name, audio.load(make())};
+Sound load(Audio& audio, const char* name, const Pcm& pcm) {
+    Sound sound{name, audio.load(pcm)};
     // The game plays on without it; playing an unloaded sound just finds no channel.
     if (sound.id < 0) log::line(std::string("sound: ") + name + " could not be loaded");
     return sound;
@@ -16,9 +16,16 @@ Sound load(Audio& audio, const char* name, Pcm (*make)()) {
 } // namespace
 
 SoundBank::SoundBank(Audio& audio)
-    : Click(load(audio, "Click", makeClick)),
-      Boost(load(audio, "Boost", makeBoost)),
-      Eat(load(audio, "Eat", makeEat)),
-      MenuS(load(audio, "MenuS", makeMenuS)) {}
+    : Click(load(audio, "Click", makeClick())),
+      Boost(load(audio, "Boost", makeBoost())),
+      Eat(load(audio, "Eat", makeEat())),
+      audio_(audio),
+      making_(std::async(std::launch::async, makeMenuS)),
+      menuS_{"MenuS", -1} {}
+
+const Sound& SoundBank::MenuS() {
+    if (making_.valid()) menuS_ = load(audio_, "MenuS", making_.get());
+    return menuS_;
+}
 
 } // namespace kv

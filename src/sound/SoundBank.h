@@ -2,6 +2,7 @@
 
 #include "platform/audio/Audio.h"
 
+#include <future>
 #include <string>
 
 namespace kv {
@@ -20,7 +21,15 @@ public:
     Sound Click;
     Sound Boost;
     Sound Eat;
-    Sound MenuS;
+    // The music takes far longer to make than the effects, and is first played when a match
+    // starts: it is made on another thread from start-up on and loaded onto the device (on this
+    // thread) the first time it is asked for, waiting for it if it is not ready yet.
+    const Sound& MenuS();
+
+private:
+    Audio& audio_;
+    std::future<Pcm> making_;
+    Sound menuS_;
 };
 
 } // namespace kv

@@ -1,5 +1,5 @@
 #include "platform/bitmap/Bitmap.h"
-#include "platform/bitmap/SvgPicture.h"
+#include "platform/svg/SvgPicture.h"
 
 #include "support/TestSupport.h"
 
@@ -15,11 +15,6 @@
 
 namespace kv {
 namespace {
-
-std::filesystem::path assetDir() {
-    const char* root = std::getenv("KV_SOURCE_DIR");
-    return root ? std::filesystem::path(root) / "assets" : std::filesystem::path();
-}
 
 uint32_t alphaAt(const Bitmap& b, int x, int y) { return b.getPixel32(x, y) >> 24; }
 
@@ -70,7 +65,7 @@ void expectSeamless(const Bitmap& b, bool columns, const std::string& name) {
     EXPECT_LE(lineDiff(b, n - 1, 0, columns), inner + 1) << name << (columns ? " left/right" : " top/bottom");
 }
 
-std::optional<SvgPicture> loadAsset(const std::string& file) { return SvgPicture::load(assetDir() / file); }
+std::optional<SvgPicture> loadAsset(const std::string& file) { return SvgPicture::load(test::sourceAssets() / file); }
 
 struct Expected {
     const char* file;
@@ -207,7 +202,7 @@ AtlasIndex parseAtlas(const std::string& xml) {
 
 TEST(Assets, AtlasHoldsACentredBodyFrameForEveryFrameNumber) {
     KV_REQUIRE_COMPONENT(std::getenv("KV_SOURCE_DIR") != nullptr, "KV_SOURCE_DIR");
-    AtlasIndex index = parseAtlas(test::readFile(assetDir() / "atlas.xml"));
+    AtlasIndex index = parseAtlas(test::readFile(test::sourceAssets() / "atlas.xml"));
     ASSERT_FALSE(index.image.empty());
     auto atlas = loadAsset(index.image);
     ASSERT_TRUE(atlas.has_value());

@@ -23,7 +23,7 @@ protected:
     SoundSystem sound{audio, false, false};
     SoundManager& snd = sound.snd;
     MusicManager& mus = sound.mus;
-    const SoundBank& bank = sound.bank;
+    SoundBank& bank = sound.bank;
 };
 
 // --- effects
@@ -83,12 +83,12 @@ TEST_F(SoundTest, MutingStopsEffectsIgnoresNewOnesAndUnmutingReplaysNothing) {
 TEST_F(SoundTest, PlayLoopStopsEffectsAndFadesInLinearlyOverOneSecond) {
     // The Play button clicks first; the new music channel cuts the click short.
     snd.playSound(bank.Click);
-    mus.playLoop(bank.MenuS);
+    mus.playLoop(bank.MenuS());
     EXPECT_TRUE(play(1).stopped);
     EXPECT_EQ(snd.playing(), 0);
     ASSERT_TRUE(mus.isPlaying());
     ChannelId ch = musicChannel();
-    EXPECT_EQ(play(ch).sound, bank.MenuS.id);
+    EXPECT_EQ(play(ch).sound, bank.MenuS().id);
     EXPECT_EQ(play(ch).volume, 0);
 
     for (double expected : {0.125, 0.25, 0.375, 0.5}) {
@@ -101,9 +101,9 @@ TEST_F(SoundTest, PlayLoopStopsEffectsAndFadesInLinearlyOverOneSecond) {
 }
 
 TEST_F(SoundTest, PlayLoopOfTheCurrentTrackChangesNothing) {
-    mus.playLoop(bank.MenuS);
+    mus.playLoop(bank.MenuS());
     run(500);
-    mus.playLoop(bank.MenuS);
+    mus.playLoop(bank.MenuS());
     EXPECT_EQ(audio.order.size(), 1u);
     EXPECT_NEAR(mus.volume(), 0.25, 1e-9);
     run(500);
@@ -111,7 +111,7 @@ TEST_F(SoundTest, PlayLoopOfTheCurrentTrackChangesNothing) {
 }
 
 TEST_F(SoundTest, StopFadesOutThenStopsAndForgetsTheChannel) {
-    mus.playLoop(bank.MenuS);
+    mus.playLoop(bank.MenuS());
     run(1000);
     ChannelId ch = musicChannel();
     mus.stop();
@@ -127,12 +127,12 @@ TEST_F(SoundTest, StopFadesOutThenStopsAndForgetsTheChannel) {
 }
 
 TEST_F(SoundTest, PlayLoopDuringTheFadeOutRevivesTheSameChannelAndKeepsLooping) {
-    mus.playLoop(bank.MenuS);
+    mus.playLoop(bank.MenuS());
     run(1000);
     ChannelId ch = musicChannel();
     mus.stop();
     run(400);
-    mus.playLoop(bank.MenuS);
+    mus.playLoop(bank.MenuS());
     EXPECT_EQ(musicChannel(), ch);
     EXPECT_EQ(audio.order.size(), 1u);
     EXPECT_EQ(play(ch).volume, 0);
@@ -146,7 +146,7 @@ TEST_F(SoundTest, PlayLoopDuringTheFadeOutRevivesTheSameChannelAndKeepsLooping) 
 }
 
 TEST_F(SoundTest, TheTrackLoopsByRestartingWithANewFadeInThatStopsEffects) {
-    mus.playLoop(bank.MenuS);
+    mus.playLoop(bank.MenuS());
     run(1000);
     ChannelId first = musicChannel();
     snd.playSound(bank.Eat);
@@ -154,7 +154,7 @@ TEST_F(SoundTest, TheTrackLoopsByRestartingWithANewFadeInThatStopsEffects) {
     ASSERT_EQ(audio.order.size(), 3u);
     ChannelId second = musicChannel();
     EXPECT_NE(second, first);
-    EXPECT_EQ(play(second).sound, bank.MenuS.id);
+    EXPECT_EQ(play(second).sound, bank.MenuS().id);
     EXPECT_EQ(play(second).volume, 0);
     EXPECT_TRUE(play(audio.order[1]).stopped); // the effect
     run(500);
@@ -163,7 +163,7 @@ TEST_F(SoundTest, TheTrackLoopsByRestartingWithANewFadeInThatStopsEffects) {
 }
 
 TEST_F(SoundTest, AnEndDuringTheFadeOutAfterStopDoesNotRestart) {
-    mus.playLoop(bank.MenuS);
+    mus.playLoop(bank.MenuS());
     ChannelId ch = musicChannel();
     mus.stop();
     audio.end(ch);
@@ -175,11 +175,11 @@ TEST_F(SoundTest, AnEndDuringTheFadeOutAfterStopDoesNotRestart) {
 // A channel that ran out while fading can never report its end again: bringing the music back
 // must start a fresh channel instead of keeping a silent one.
 TEST_F(SoundTest, PlayLoopAfterTheFadingChannelRanOutStartsAFreshOne) {
-    mus.playLoop(bank.MenuS);
+    mus.playLoop(bank.MenuS());
     ChannelId ch = musicChannel();
     mus.stop();
     audio.end(ch);
-    mus.playLoop(bank.MenuS);
+    mus.playLoop(bank.MenuS());
     ASSERT_EQ(audio.order.size(), 2u);
     EXPECT_NE(musicChannel(), ch);
     EXPECT_TRUE(play(musicChannel()).live());
@@ -187,8 +187,8 @@ TEST_F(SoundTest, PlayLoopAfterTheFadingChannelRanOutStartsAFreshOne) {
 
 TEST_F(SoundTest, PlayLoopWhileMutedWaitsForUnmute) {
     mus.setMuted(true);
-    mus.playLoop(bank.MenuS);
-    EXPECT_EQ(mus.track(), &bank.MenuS);
+    mus.playLoop(bank.MenuS());
+    EXPECT_EQ(mus.track(), &bank.MenuS());
     EXPECT_FALSE(mus.isPlaying());
     EXPECT_TRUE(audio.order.empty());
     mus.setMuted(false);
@@ -199,7 +199,7 @@ TEST_F(SoundTest, PlayLoopWhileMutedWaitsForUnmute) {
 }
 
 TEST_F(SoundTest, MutingFadesOutAndKeepsTheTrack) {
-    mus.playLoop(bank.MenuS);
+    mus.playLoop(bank.MenuS());
     run(1000);
     ChannelId ch = musicChannel();
 
@@ -215,7 +215,7 @@ TEST_F(SoundTest, MutingFadesOutAndKeepsTheTrack) {
     run(1000);
     EXPECT_TRUE(play(ch).stopped);
     EXPECT_FALSE(mus.isPlaying());
-    EXPECT_EQ(mus.track(), &bank.MenuS);
+    EXPECT_EQ(mus.track(), &bank.MenuS());
     mus.setMuted(false);
     ASSERT_EQ(audio.order.size(), 2u);
     EXPECT_EQ(musicChannel(), audio.order[1]);
@@ -234,7 +234,7 @@ TEST(SoundSystemTest, StartsWithTheStoredMuteFlags) {
 }
 
 TEST_F(SoundTest, BackgroundMutesBothAndReturnRestoresWhatWasUnmuted) {
-    mus.playLoop(bank.MenuS);
+    mus.playLoop(bank.MenuS());
     run(1000);
     snd.playSound(bank.Eat);
     ChannelId ch = musicChannel();
@@ -265,7 +265,7 @@ TEST(SoundSystemTest, ReturnKeepsWhatTheSettingsMuted) {
 
 TEST_F(SoundTest, StateTellsWhatAPlayerHears) {
     snd.playSound(bank.Click);
-    mus.playLoop(bank.MenuS);
+    mus.playLoop(bank.MenuS());
     snd.playSound(bank.Boost);
     run(500);
     nlohmann::json state = sound.state();

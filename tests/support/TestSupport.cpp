@@ -46,6 +46,11 @@ std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+std::filesystem::path sourceAssets() {
+    const char* root = std::getenv("KV_SOURCE_DIR");
+    return root ? std::filesystem::path(root) / "assets" : std::filesystem::path();
+}
+
 void writeFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;

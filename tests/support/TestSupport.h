@@ -24,6 +24,8 @@ private:
 };
 
 std::string readFile(const std::filesystem::path& path);
+// The project's assets folder (from KV_SOURCE_DIR, which CTest sets); empty when unknown.
+std::filesystem::path sourceAssets();
 // A free TCP port on loopback: bound and closed again at once, so nothing listens on it.
 int freeLoopbackPort();
 void writeFile(const std::filesystem::path& path, const std::string& text);

@@ -9,6 +9,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cmath>
 #include <string>
 
@@ -179,12 +181,14 @@ std::vector<uint8_t> Bitmap::rgbaPremultiplied() const {
 
 void Bitmap::rgbaPremultiplied(std::vector<uint8_t>& out) const {
     out.resize(pixels_.size() * 4);
+    // Word by word (the loop vectorises): on a little-endian machine the bytes R, G, B, A are
+    // the word A << 24 | B << 16 | G << 8 | R, so only red and blue trade places.
+    static_assert(std::endian::native == std::endian::little);
     uint8_t* o = out.data();
-    for (uint32_t p : pixels_) {
-        *o++ = static_cast<uint8_t>(byteAt(p, 16));
-        *o++ = static_cast<uint8_t>(byteAt(p, 8));
-        *o++ = static_cast<uint8_t>(byteAt(p, 0));
-        *o++ = static_cast<uint8_t>(byteAt(p, 24));
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        const uint32_t p = pixels_[i];
+        const uint32_t word = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+        std::memcpy(o + i * 4, &word, 4);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 namespace kv::log {
@@ -39,6 +40,9 @@ void setQuiet(bool q) { quiet = q; }
 
 void line(std::string_view text) {
     std::string entry = timestamp() + " " + std::string(text) + "\n";
+    // Worker threads log too; one line must not cut into another.
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
     if (!quiet) std::fputs(entry.c_str(), stderr);
     if (file().is_open()) file() << entry << std::flush;
 }

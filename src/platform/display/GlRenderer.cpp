@@ -251,12 +251,27 @@ void GlRenderer::upload(const Texture& texture) {
         pixels = transparent.data();
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels come with the texture: a software GL would render them through a
+    // shader it first has to compile, which costs more at start-up than the averaging.
+    if (mipmaps) uploadLevels(texture.smallerLevels(), w, h);
     if (GLenum error = glGetError(); error != GL_NO_ERROR)
         log::line("renderer: uploading a " + std::to_string(w) + "x" + std::to_string(h) +
                   " texture failed with GL error " + std::to_string(error));
     texture.gpuSlot() = {name, generation_};
     liveTextures_.push_back(name);
+}
+
+void GlRenderer::uploadLevels(const std::vector<std::vector<uint8_t>>& levels, int w, int h) {
+    if (levels.empty()) {
+        glGenerateMipmap(GL_TEXTURE_2D); // nothing was averaged ahead
+        return;
+    }
+    for (size_t k = 0; k < levels.size(); ++k) {
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(k + 1), GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     levels[k].data());
+    }
 }
 
 void GlRenderer::deleteDeadTextures() {

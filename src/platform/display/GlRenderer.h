@@ -51,6 +51,7 @@ private:
     void ensureIndices(uint32_t quads);
     bool bindTexture(const Texture* texture);
     void upload(const Texture& texture);
+    void uploadLevels(const std::vector<std::vector<uint8_t>>& levels, int w, int h);
     void deleteDeadTextures();
     void releaseGl();
 

@@ -1,6 +1,7 @@
 #include "platform/display/Texture.h"
 
 #include "platform/core/Log.h"
+#include "platform/display/Mipmaps.h"
 #include "platform/display/TextureGpu.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ std::vector<Texture::GpuSlot>& deletedNames() {
     static auto* names = new std::vector<Texture::GpuSlot>;
     return *names;
 }
+
+bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 size_t byteCount(int width, int height) {
     return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
@@ -47,7 +50,19 @@ void takeDeleted(std::vector<Texture::GpuSlot>& out) {
 
 Texture::Texture(int width, int height, std::vector<uint8_t> pixels, bool mipmaps)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), mipmaps_(mipmaps),
-      pixels_(std::move(pixels)) {}
+      pixels_(std::move(pixels)) {
+    if (!mipmaps_ || !powerOfTwo(width_) || !powerOfTwo(height_) || pixels_.empty()) return;
+    int w = width_, h = height_;
+    const std::vector<uint8_t>* from = &pixels_;
+    while (w > 1 || h > 1) {
+        std::vector<uint8_t> level;
+        halveRgba(from->data(), w, h, level);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        levels_.push_back(std::move(level));
+        from = &levels_.back();
+    }
+}
 
 Texture::~Texture() {
     if (gpu_.name != 0) gpu::queueDelete(gpu_);

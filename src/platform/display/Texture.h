@@ -13,7 +13,8 @@ class Texture {
 public:
     // `rgbaPremultiplied` must hold width × height × 4 bytes; a buffer of any other size is
     // logged and replaced by transparent pixels, so a bad caller shows a hole rather than
-    // reading outside the buffer. Mipmaps are made on upload when asked (power-of-two sizes only).
+    // reading outside the buffer. Mipmaps (asked for, and power-of-two sizes only) are made
+    // here, on the caller's thread, so that the upload only has to hand them over.
     static std::shared_ptr<Texture> fromPixels(int width, int height,
                                                std::vector<uint8_t> rgbaPremultiplied,
                                                bool mipmaps = false);
@@ -29,6 +30,8 @@ public:
     bool mipmaps() const { return mipmaps_; }
     // Empty for a texture made by ofSize.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Mipmap levels 1, 2, ... down to 1 x 1; empty without mipmaps.
+    const std::vector<std::vector<uint8_t>>& smallerLevels() const { return levels_; }
 
     // Where the renderer keeps the GPU object of this texture. `generation` tells which GPU
     // context the name belongs to, so a name from a lost context is never used or deleted.
@@ -45,6 +48,7 @@ private:
     int height_;
     bool mipmaps_;
     std::vector<uint8_t> pixels_;
+    std::vector<std::vector<uint8_t>> levels_;
     mutable GpuSlot gpu_;
 };
 

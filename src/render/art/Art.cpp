@@ -2,6 +2,7 @@
 
 #include "game/Logic.h"
 #include "game/RandomUtil.h"
+#include "platform/core/Workers.h"
 #include "render/Glyphs.h"
 #include "render/Skins.h"
 #include "render/Textures.h"
@@ -12,7 +13,7 @@
 
 #include <array>
 #include <cmath>
-#include <optional>
+#include <memory>
 #include <string>
 
 namespace kv {
@@ -26,23 +27,36 @@ TextureRecord withInset(TextureRecord record, int inset) {
     return record;
 }
 
-// A built-in picture through the clip path: its painted bounds plus a one-texel margin.
-TextureRecord clipTexture(Textures& t, std::string_view name, double scale = 1, int sheet = 0) {
-    const std::optional<SvgPicture> picture = embeddedPicture(name);
-    // A missing picture still gets its record, so that the screens find a (blank) texture.
-    if (!picture) return t.prepareTexture(Bitmap(1, 1), sheet);
-    return t.prepareTextureFromClip(*picture, scale, sheet);
-}
+// A built-in picture as it is, or a blank texel for a missing one, so that the screens still
+// find a texture.
+Bitmap orBlank(Bitmap bm) { return bm.empty() ? Bitmap(1, 1) : std::move(bm); }
 
-// The picture, or null when it could not be loaded (the picture functions then draw without it).
-const SvgPicture* orNull(const std::optional<SvgPicture>& p) { return p ? &*p : nullptr; }
+// The pictures without text are drawn on worker threads while this thread draws the texts (the
+// fonts are not shared between threads). Every record is still made here, in the fixed order
+// that decides the sheets' layout, and each picture is a pure function of constant inputs, so
+// the sheets come out the same texel for texel however the threads run.
+struct ArtJobs {
+    Textures& t;
+    Workers& workers;
 
-void prepareScreenPictures(Textures& t, std::string_view lang) {
-    t.logo_t = clipTexture(t, "lowgo", 1, 1);
-    t.changeskin_t = clipTexture(t, "chaynge");
-    t.gamecenter_t = clipTexture(t, "game_center");
-    t.playoffline_t = clipTexture(t, "playoffline", 0.35);
-    t.settings_t = t.prepareTexture(pictureAt(orNull(embeddedPicture("settings_txt")), 265, 171, 0, 0));
+    template <class Draw>
+    TextureRecord aside(Draw draw, int sheet = 0) {
+        return t.prepareTexture(workers.run(std::move(draw)), sheet);
+    }
+    // The clip pictures (painted bounds plus a one-texel margin) and their scales are the
+    // build's: see assets/pictures.txt.
+    TextureRecord picture(const char* name, int sheet = 0) {
+        return aside([name] { return orBlank(embeddedBitmap(name)); }, sheet);
+    }
+};
+
+void prepareScreenPictures(ArtJobs& art, std::string_view lang) {
+    Textures& t = art.t;
+    t.logo_t = art.picture("lowgo", 1);
+    t.changeskin_t = art.picture("chaynge");
+    t.gamecenter_t = art.picture("game_center");
+    t.playoffline_t = art.picture("playoffline");
+    t.settings_t = art.aside([] { return pictureAt(embeddedBitmap("settings_txt"), 265, 171, 0, 0); });
     t.sbg_t = withInset(t.prepareTexture(Bitmap(32, 32, 0xFF201838)), 4);
 
     struct Mode {
@@ -55,27 +69,33 @@ void prepareScreenPictures(Textures& t, std::string_view lang) {
     for (const Mode& m : {Mode{&Textures::sfa_t, "snake_follows_arrow", 56, 35, Caption::ArrowMode},
                           Mode{&Textures::sff_t, "snake_follows_finger", 30, 35, Caption::ClassicMode},
                           Mode{&Textures::sfj_t, "snake_follows_joystick", 50, 45, Caption::JoystickMode}}) {
-        Bitmap bm = controlModePicture(orNull(embeddedPicture(m.picture)), m.extra, m.size, caption(m.text, lang));
+        Bitmap bm = controlModePicture(embeddedBitmap(m.picture), m.extra, m.size, caption(m.text, lang));
         t.*m.field = t.prepareTexture(std::move(bm), 1);
     }
 }
 
-void prepareBodies(Textures& t) {
-    const Atlas& atlas = embeddedAtlas();
+// A colour's body frame: its atlas frame with the colour's stars.
+Bitmap bodyFrame(int colour) {
+    Bitmap frame = embeddedAtlas().getTexture("Bird_" + std::to_string(bodyFrameOf(colour)) + "_0");
+    drawStars(frame, colour);
+    return frame;
+}
+
+void prepareBodies(ArtJobs& art) {
+    Textures& t = art.t;
     t.kmc_ts.assign(kColours, nullptr);
     t.kmc_add_ts.assign(kColours, nullptr);
     for (int i = 0; i < kColours; ++i) {
-        Bitmap frame = atlas.getTexture("Bird_" + std::to_string(bodyFrameOf(i)) + "_0");
-        drawStars(frame, i);
-        Bitmap halo = bodyGlow(frame);
-        t.kmc_ts[static_cast<size_t>(i)] = t.prepareTexture(std::move(frame));
-        t.kmc_add_ts[static_cast<size_t>(i)] = t.prepareTexture(std::move(halo));
+        t.kmc_ts[static_cast<size_t>(i)] = art.aside([i] { return bodyFrame(i); });
+        // The halo draws its own copy of the frame: cheaper than waiting for the other one.
+        t.kmc_add_ts[static_cast<size_t>(i)] = art.aside([i] { return bodyGlow(bodyFrame(i)); });
     }
 }
 
-void prepareBulbs(Textures& t) {
-    t.acbulb_t = t.prepareTexture(gradientBulb());
-    t.cdbulb_t = t.prepareTexture(bracketBulb());
+void prepareBulbs(ArtJobs& art) {
+    Textures& t = art.t;
+    t.acbulb_t = art.aside(gradientBulb);
+    t.cdbulb_t = art.aside(bracketBulb);
     struct Emblem {
         TextureRecord Textures::*field;
         const char* picture;
@@ -83,64 +103,76 @@ void prepareBulbs(Textures& t) {
     };
     for (const Emblem& e : {Emblem{&Textures::bulb37_t, "emblem37", 16}, Emblem{&Textures::bulb39_t, "emblem39", 0},
                             Emblem{&Textures::bulb42_t, "emblem42", 16}}) {
-        Bitmap bm = pictureAt(orNull(embeddedPicture(e.picture)), 170, 170, 21, 21);
-        if (e.glowSize > 0) glow(bm, e.glowSize);
-        t.*e.field = t.prepareTexture(std::move(bm));
+        t.*e.field = art.aside([e] {
+            Bitmap bm = pictureAt(embeddedBitmap(e.picture), 170, 170, 21, 21);
+            if (e.glowSize > 0) glow(bm, e.glowSize);
+            return bm;
+        });
     }
 }
 
-void prepareOverlay(Textures& t, std::string_view lang) {
-    t.minimap_t = t.prepareTexture(minimap());
-    {
-        const std::optional<SvgPicture> boost = embeddedPicture("boostie");
-        const int w = boost ? static_cast<int>(std::ceil(boost->width())) : 1;
-        const int h = boost ? static_cast<int>(std::ceil(boost->height())) : 1;
-        t.boost_t = t.prepareTexture(pictureAt(orNull(boost), w, h, 0, 0));
-    }
-    Bitmap base = disc(168, 168, 84, 84, 64, 0x808080);
-    glow(base, 14);
-    t.joystick_bg_t = t.prepareTexture(std::move(base));
-    Bitmap knob = disc(128, 128, 64, 64, 48, 0xFFFFFF);
-    glow(knob, 14);
-    t.joystick_t = t.prepareTexture(std::move(knob));
-    t.flippa_t =
-        t.prepareTexture(moveControlsPicture(orNull(embeddedPicture("flippa")), caption(Caption::MoveControls, lang)));
-    t.alert_t = t.prepareTexture(settingsBadge());
+Bitmap glowingDisc(int side, double r, uint32_t colour) {
+    Bitmap bm = disc(side, side, side / 2.0, side / 2.0, r, colour);
+    glow(bm, 14);
+    return bm;
+}
+
+void prepareOverlay(ArtJobs& art, std::string_view lang) {
+    Textures& t = art.t;
+    t.minimap_t = art.aside(minimap);
+    t.boost_t = art.picture("boostie");
+    t.joystick_bg_t = art.aside([] { return glowingDisc(168, 64, 0x808080); });
+    t.joystick_t = art.aside([] { return glowingDisc(128, 48, 0xFFFFFF); });
+    t.flippa_t = t.prepareTexture(moveControlsPicture(embeddedBitmap("flippa"), caption(Caption::MoveControls, lang)));
+    t.alert_t = art.aside(settingsBadge);
     t.myloc_t = t.prepareTexture(disc(10, 10, 5, 5, 3, 0xFFFFFF));
-    t.connect_spinner_t = t.prepareTexture(spinner());
+    t.connect_spinner_t = art.aside(spinner);
+}
+
+void prepareFood(ArtJobs& art, RandomUtil& random) {
+    // Each pattern is read once; every colour picks one of them afresh at each start.
+    auto patterns = std::make_shared<std::array<Bitmap, 5>>();
+    const std::array<const char*, 5> names{"Blocks", "Blocks1", "Blocks2", "Blocks3", "Blocks4"};
+    for (size_t k = 0; k < names.size(); ++k) (*patterns)[k] = embeddedBitmap(names[k]);
+    Textures& t = art.t;
+    t.food_ts.assign(kColours, nullptr);
+    for (int i = 0; i < kColours; ++i) {
+        const auto pick = static_cast<size_t>(random.generateRandom(0, static_cast<long long>(patterns->size())));
+        t.food_ts[static_cast<size_t>(i)] = art.aside([patterns, pick] { return foodPicture((*patterns)[pick]); });
+    }
 }
 
 } // namespace
 
 void prepareFood(Textures& t, RandomUtil& random) {
-    // Each pattern is drawn once; every colour picks one of them afresh at each start.
-    std::array<Bitmap, 5> patterns;
-    const std::array<const char*, 5> names{"Blocks", "Blocks1", "Blocks2", "Blocks3", "Blocks4"};
-    for (size_t k = 0; k < names.size(); ++k) patterns[k] = embeddedBitmap(names[k]);
-    t.food_ts.assign(kColours, nullptr);
-    for (int i = 0; i < kColours; ++i) {
-        const auto pick = static_cast<size_t>(random.generateRandom(0, static_cast<long long>(patterns.size())));
-        t.food_ts[static_cast<size_t>(i)] = t.prepareTexture(foodPicture(patterns[pick]));
-    }
+    Workers workers;
+    ArtJobs art{t, workers};
+    prepareFood(art, random);
+    t.awaitDrawings();
 }
 
 void prepareArt(Textures& t, Glyphs& glyphs, std::string_view lang, RandomUtil& random) {
+    Workers workers;
+    ArtJobs art{t, workers};
+    // The longest drawing starts first; its record still takes its own place below.
+    std::future<Bitmap> backdrop = workers.run([] { return menuBackground(embeddedBitmap("bgeee")); });
     t.startTextures();
-    prepareScreenPictures(t, lang);
-    t.arrow_t = t.prepareTexture(steeringArrow());
-    t.next_t = t.prepareTexture(skinArrow());
-    t.lbg_t = withInset(t.prepareTexture(menuBackground(embeddedBitmap("bgeee"))), 1);
+    prepareScreenPictures(art, lang);
+    t.arrow_t = art.aside(steeringArrow);
+    t.next_t = art.aside(skinArrow);
+    t.lbg_t = withInset(t.prepareTexture(std::move(backdrop)), 1);
     t.border_t = withInset(t.prepareTexture(Bitmap(64, 16, 0xFF440000)), 2);
-    t.ksmc_t = t.prepareTexture(shadowRing());
-    prepareBodies(t);
-    t.eye_t = t.prepareTexture(disc(32, 32, 16, 16, 16, 0xFFFFFF));
-    t.sest_t = t.prepareTexture(pictureAt(orNull(embeddedPicture("sest")), 105, 88, 0, 0));
-    prepareBulbs(t);
-    t.antenna_segment_t = withInset(t.prepareTexture(antennaLink()), 1);
-    t.bgp_t = withInset(t.prepareTexture(backgroundTile(orNull(embeddedPicture("bgee")))), 1);
-    prepareFood(t, random);
-    prepareOverlay(t, lang);
+    t.ksmc_t = art.aside(shadowRing);
+    prepareBodies(art);
+    t.eye_t = art.aside([] { return disc(32, 32, 16, 16, 16, 0xFFFFFF); });
+    t.sest_t = art.aside([] { return pictureAt(embeddedBitmap("sest"), 105, 88, 0, 0); });
+    prepareBulbs(art);
+    t.antenna_segment_t = withInset(art.aside(antennaLink), 1);
+    t.bgp_t = withInset(art.aside([] { return backgroundTile(embeddedBitmap("bgee")); }), 1);
+    prepareFood(art, random);
+    prepareOverlay(art, lang);
     glyphs.prepare(t);
+    t.awaitDrawings();
 }
 
 void buildArt(Logic& g) {

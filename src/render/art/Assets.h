@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/bitmap/Bitmap.h"
-#include "platform/bitmap/SvgPicture.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,16 +9,17 @@
 
 namespace kv {
 
-// The bytes of a file of the assets folder built into the program ("lowgo.svg", "atlas.xml");
-// empty for a name that was not built in. Made by the build (cmake/Embed.cmake).
+// The bytes of a file of the assets folder built into the program ("atlas.xml"; the vector
+// pictures reach the game drawn, through embeddedBitmap); empty for a name that was not built in.
+// Made by the build (cmake/Embed.cmake).
 std::span<const uint8_t> embeddedAsset(std::string_view name);
 
-// The built-in vector picture `name` (the file name without ".svg"); none, and a log line, when it
-// is missing or unreadable.
-std::optional<SvgPicture> embeddedPicture(std::string_view name);
+// The raster bundle the build drew from the pictures of assets/pictures.txt (tools/render_pictures).
+std::span<const uint8_t> embeddedPictureBundle();
 
-// A built-in picture used as a bitmap: drawn at its own size, one texel per picture pixel. A
-// missing picture gives an empty bitmap, which draws nothing.
+// A built-in picture as the build drew it: at the scale assets/pictures.txt gives it, as a clip
+// where the list says so, otherwise the whole document. A picture that was not built in gives an
+// empty bitmap (which draws nothing) and a log line.
 Bitmap embeddedBitmap(std::string_view name);
 
 } // namespace kv

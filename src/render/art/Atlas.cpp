@@ -4,7 +4,6 @@
 #include "render/art/Assets.h"
 
 #include <charconv>
-#include <cmath>
 #include <vector>
 
 namespace kv {
@@ -65,7 +64,7 @@ bool number(const Attributes& a, std::string_view key, int& out) {
 
 } // namespace
 
-std::optional<Atlas> Atlas::make(const SvgPicture& picture, std::string_view xml) {
+std::optional<Atlas> Atlas::make(const Bitmap& picture, std::string_view xml) {
     const std::vector<std::string_view> head = tags(xml, "atlas");
     if (head.empty()) {
         log::line("art: the atlas description has no <atlas> element");
@@ -74,14 +73,20 @@ std::optional<Atlas> Atlas::make(const SvgPicture& picture, std::string_view xml
     const Attributes sheetSize = attributes(head.front());
     int width = 0, height = 0;
     if (!number(sheetSize, "width", width) || !number(sheetSize, "height", height) || width <= 0 || height <= 0) {
-        width = static_cast<int>(std::ceil(picture.width()));
-        height = static_cast<int>(std::ceil(picture.height()));
+        width = picture.width();
+        height = picture.height();
     }
 
     Atlas atlas;
-    atlas.sheet_ = Bitmap(width, height);
-    if (picture.width() > 0 && picture.height() > 0) {
-        picture.renderInto(atlas.sheet_, Matrix::scaling(width / picture.width(), height / picture.height()));
+    if (width == picture.width() && height == picture.height()) {
+        atlas.sheet_ = picture;
+    } else {
+        atlas.sheet_ = Bitmap(width, height);
+        if (!picture.empty()) {
+            const double sx = static_cast<double>(width) / picture.width();
+            const double sy = static_cast<double>(height) / picture.height();
+            atlas.sheet_.draw(picture, Matrix::scaling(sx, sy), {}, true);
+        }
     }
     for (std::string_view tag : tags(xml, "region")) {
         const Attributes a = attributes(tag);
@@ -112,10 +117,10 @@ Bitmap Atlas::getTexture(std::string_view name) const {
 const Atlas& embeddedAtlas() {
     static const Atlas atlas = [] {
         const std::span<const uint8_t> xml = embeddedAsset("atlas.xml");
-        std::optional<SvgPicture> picture = embeddedPicture("atlas");
+        const Bitmap picture = embeddedBitmap("atlas");
         std::optional<Atlas> made;
-        if (picture && !xml.empty()) {
-            made = Atlas::make(*picture, std::string_view(reinterpret_cast<const char*>(xml.data()), xml.size()));
+        if (!picture.empty() && !xml.empty()) {
+            made = Atlas::make(picture, std::string_view(reinterpret_cast<const char*>(xml.data()), xml.size()));
         }
         if (!made) log::line("art: no atlas; body frames stay transparent");
         return made ? std::move(*made) : Atlas();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/bitmap/Bitmap.h"
-#include "platform/bitmap/SvgPicture.h"
 #include "platform/core/Geometry.h"
 
 #include <map>
@@ -11,8 +10,8 @@
 
 namespace kv {
 
-// One picture with named rectangles in it, rendered once; each region is handed out as a fresh
-// bitmap that the caller may draw on.
+// One picture with named rectangles in it; each region is handed out as a fresh bitmap that the
+// caller may draw on.
 //
 // The description is XML: <atlas image=".." width="W" height="H"> with one
 // <region name=".." x=".." y=".." width=".." height=".."/> per region, in the picture's pixels
@@ -20,7 +19,7 @@ namespace kv {
 class Atlas {
 public:
     // None (and a log line) when the description has no atlas element.
-    static std::optional<Atlas> make(const SvgPicture& picture, std::string_view xml);
+    static std::optional<Atlas> make(const Bitmap& picture, std::string_view xml);
 
     // A copy of the region; a transparent 64 x 64 bitmap (and a log line) for an unknown name,
     // so that a missing frame shows as nothing rather than stopping the start.

@@ -1,4 +1,3 @@
-#include "platform/bitmap/SvgPicture.h"
 #include "render/art/Pictures.h"
 
 #include <iterator>
@@ -50,9 +49,10 @@ Bitmap disc(int w, int h, double cx, double cy, double r, uint32_t colour) {
     return bm;
 }
 
-Bitmap pictureAt(const SvgPicture* picture, int w, int h, double x, double y) {
+Bitmap pictureAt(const Bitmap& picture, int w, int h, int x, int y) {
     Bitmap bm(w, h);
-    if (picture) picture->renderInto(bm, Matrix::translation(x, y));
+    // Over a transparent bitmap, drawing at whole texels is copying.
+    bm.copyPixels(picture, IntRect{0, 0, picture.width(), picture.height()}, x, y);
     return bm;
 }
 

@@ -10,8 +10,6 @@
 
 namespace kv {
 
-class SvgPicture;
-
 // --- drawing vocabulary of the art
 
 // A soft black halo of `g` texels around everything opaque (a drop shadow that does not move).
@@ -25,19 +23,20 @@ void polygon(Graphics& g, std::initializer_list<Point> points);
 void outlinedPolygon(Graphics& g, std::initializer_list<Point> points);
 // A w x h bitmap with a disc of `colour` (0xRRGGBB, opaque) and radius r at (cx, cy).
 Bitmap disc(int w, int h, double cx, double cy, double r, uint32_t colour);
-// A w x h bitmap with `picture` drawn unscaled with its origin at (x, y).
-Bitmap pictureAt(const SvgPicture* picture, int w, int h, double x, double y);
+// A w x h bitmap with `picture` copied to (x, y).
+Bitmap pictureAt(const Bitmap& picture, int w, int h, int x, int y);
 
 // --- screen pictures
 
-// A control mode of the settings screen: the picture at 0.75 with a word-wrapped caption below.
-Bitmap controlModePicture(const SvgPicture* picture, int extraHeight, double fontSize, std::string_view text);
+// A control mode of the settings screen: the picture (drawn at 0.75) with a word-wrapped caption
+// below.
+Bitmap controlModePicture(const Bitmap& picture, int extraHeight, double fontSize, std::string_view text);
 // The menu backdrop: the bitmap repeated under a fixed squeeze, 512 x 512.
 Bitmap menuBackground(const Bitmap& pattern);
 // The previous/next arrow of the skin chooser, 128 x 128.
 Bitmap skinArrow();
 // The move-controls button: its picture with the caption above it.
-Bitmap moveControlsPicture(const SvgPicture* picture, std::string_view text);
+Bitmap moveControlsPicture(const Bitmap& picture, std::string_view text);
 // The red badge with an exclamation mark on the settings button, 84 x 84.
 Bitmap settingsBadge();
 // Two white arrows chasing each other round a circle, 170 x 170.
@@ -56,7 +55,7 @@ Bitmap bracketBulb();
 // One antenna link: a capsule, white along its middle so the skin's tint shows there, 54 x 20.
 Bitmap antennaLink();
 // The arena tile: 520 x 520, the 512-texel pattern repeated so neighbouring tiles overlap.
-Bitmap backgroundTile(const SvgPicture* tile);
+Bitmap backgroundTile(const Bitmap& tile);
 // The minimap disc with two lighter quarters, 94 x 94, before its shadow.
 Bitmap minimapDisc();
 // The minimap disc with its shadow.

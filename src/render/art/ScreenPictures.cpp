@@ -1,4 +1,3 @@
-#include "platform/bitmap/SvgPicture.h"
 #include "platform/text/TextField.h"
 #include "render/art/Pictures.h"
 
@@ -27,13 +26,10 @@ TextField captionField(std::string_view text, double size, uint32_t colour, doub
 
 } // namespace
 
-Bitmap controlModePicture(const SvgPicture* picture, int extraHeight, double fontSize, std::string_view text) {
-    constexpr double kScale = 0.75;
-    const double pw = picture ? picture->width() : 0, ph = picture ? picture->height() : 0;
-    const int w = static_cast<int>(std::ceil(pw * kScale));
-    const int h = static_cast<int>(std::ceil(ph * kScale)) + extraHeight;
-    Bitmap bm(w, h);
-    if (picture) picture->renderInto(bm, Matrix::scaling(kScale, kScale));
+Bitmap controlModePicture(const Bitmap& picture, int extraHeight, double fontSize, std::string_view text) {
+    const int w = picture.width();
+    const int h = picture.height() + extraHeight;
+    Bitmap bm = pictureAt(picture, w, h, 0, 0);
     const TextField field = captionField(text, fontSize, 0xCCFFCC, w - 24);
     field.drawAt(bm, 12, h - (field.textHeight() + 10));
     return bm;
@@ -62,12 +58,10 @@ Bitmap skinArrow() {
     return bm;
 }
 
-Bitmap moveControlsPicture(const SvgPicture* picture, std::string_view text) {
-    const double pw = picture ? picture->width() : 0, ph = picture ? picture->height() : 0;
-    const int w = static_cast<int>(std::ceil(pw)) + 166;
-    const int h = static_cast<int>(std::ceil(ph)) + 41;
-    Bitmap bm(w, h);
-    if (picture) picture->renderInto(bm, Matrix::translation(83, 41));
+Bitmap moveControlsPicture(const Bitmap& picture, std::string_view text) {
+    const int w = picture.width() + 166;
+    const int h = picture.height() + 41;
+    Bitmap bm = pictureAt(picture, w, h, 83, 41);
     captionField(text, 20, 0xFFFFFF, w).drawAt(bm, 0, 0);
     return bm;
 }

@@ -1,4 +1,3 @@
-#include "platform/bitmap/SvgPicture.h"
 #include "render/art/Pictures.h"
 
 #include <algorithm>
@@ -91,14 +90,10 @@ Bitmap antennaLink() {
     return bm;
 }
 
-Bitmap backgroundTile(const SvgPicture* tile) {
+Bitmap backgroundTile(const Bitmap& tile) {
     Bitmap bm(520, 520, 0xFF080808);
-    if (!tile) return bm;
-    // Rendered once and copied: at whole-texel offsets the copies are the very same texels, and
-    // the tile is the costliest picture to render.
-    const Bitmap once = tile->render();
     for (double y : {0, 512}) {
-        for (double x : {0, 512}) bm.draw(once, Matrix::translation(x, y));
+        for (double x : {0, 512}) bm.draw(tile, Matrix::translation(x, y));
     }
     return bm;
 }

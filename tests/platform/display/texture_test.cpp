@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <limits>
+#include <vector>
 
 namespace kv {
 namespace {
@@ -36,6 +39,29 @@ TEST(Texture, PixelBufferOfTheWrongSizeBecomesTransparent) {
     for (uint8_t byte : texture->pixels()) EXPECT_EQ(byte, 0);
     EXPECT_TRUE(texture->mipmaps());
     EXPECT_TRUE(Texture::ofSize(8, 8)->pixels().empty());
+}
+
+TEST(Texture, MipmapLevelsAverageTwoByTwoBlocksDownToOneTexel) {
+    // 4 x 2: the left block is 0 / 255 / 255 / 255 in its first byte, the right one all 9, and
+    // a half-transparent texel keeps its premultiplied colour.
+    std::vector<uint8_t> px(4 * 2 * 4, 0);
+    auto set = [&](int x, int y, std::array<uint8_t, 4> rgba) {
+        std::copy(rgba.begin(), rgba.end(), px.begin() + (y * 4 + x) * 4);
+    };
+    set(1, 0, {255, 0, 0, 255});
+    set(0, 1, {255, 0, 0, 255});
+    set(1, 1, {255, 128, 0, 128});
+    for (int x : {2, 3})
+        for (int y : {0, 1}) set(x, y, {9, 9, 9, 9});
+    auto texture = Texture::fromPixels(4, 2, px, true);
+    const auto& levels = texture->smallerLevels();
+    ASSERT_EQ(levels.size(), 2u); // 2 x 1, then 1 x 1
+    EXPECT_EQ(levels[0], (std::vector<uint8_t>{191, 32, 0, 160, 9, 9, 9, 9}));
+    EXPECT_EQ(levels[1], (std::vector<uint8_t>{100, 21, 5, 85}));
+
+    EXPECT_TRUE(Texture::fromPixels(3, 2, std::vector<uint8_t>(24), true)->smallerLevels().empty())
+        << "only power-of-two sizes have mipmaps";
+    EXPECT_TRUE(Texture::fromPixels(4, 4, std::vector<uint8_t>(64), false)->smallerLevels().empty());
 }
 
 TEST(Color, PremultipliesAndClampsAlpha) {

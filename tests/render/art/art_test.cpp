@@ -1,7 +1,7 @@
 #include "game/RandomUtil.h"
-#include "platform/bitmap/SvgPicture.h"
 #include "platform/core/Random.h"
 #include "platform/display/Texture.h"
+#include "platform/svg/SvgPicture.h"
 #include "platform/text/TextField.h"
 #include "render/Glyphs.h"
 #include "render/ImageState.h"
@@ -69,7 +69,9 @@ protected:
     }
     // Size of a built-in picture through the clip path: its bounds plus a margin, scaled.
     static Size clipSize(const char* name, double scale) {
-        const Rect b = embeddedPicture(name)->bounds();
+        const auto svg = SvgPicture::load(test::sourceAssets() / (std::string(name) + ".svg"));
+        if (!svg) return {0, 0}; // no source: every size check then fails
+        const Rect b = svg->bounds();
         return {static_cast<int>(std::ceil(std::ceil(b.width + 2) * scale)),
                 static_cast<int>(std::ceil(std::ceil(b.height + 2) * scale))};
     }
@@ -237,10 +239,10 @@ TEST(ArtCaptions, FollowTheLanguageWithEnglishForAnyOther) {
 
 TEST(ArtCaptions, AreDrawnInTheBandBelowThePicture) {
     KV_REQUIRE_COMPONENT(TextField().hasFont(), "a font for \"Verdana Bold\"");
-    const std::optional<SvgPicture> picture = embeddedPicture("snake_follows_arrow");
-    ASSERT_TRUE(picture);
-    const Bitmap english = controlModePicture(&*picture, 56, 35, "Arrow mode");
-    const Bitmap german = controlModePicture(&*picture, 56, 35, "Pfeil-Modus");
+    const Bitmap picture = embeddedBitmap("snake_follows_arrow");
+    ASSERT_FALSE(picture.empty());
+    const Bitmap english = controlModePicture(picture, 56, 35, "Arrow mode");
+    const Bitmap german = controlModePicture(picture, 56, 35, "Pfeil-Modus");
     int greenish = 0, differing = 0;
     for (int y = 0; y < english.height(); ++y) {
         for (int x = 0; x < english.width(); ++x) {
@@ -253,6 +255,26 @@ TEST(ArtCaptions, AreDrawnInTheBandBelowThePicture) {
     }
     EXPECT_GT(differing, 100);
     EXPECT_GT(greenish, 100);
+}
+
+// The pictures are drawn on several threads: the sheets must still come out the same texel for
+// texel, with the same layout, every time the same seed starts the game.
+TEST_F(Art, SheetsAreTheSameEveryTimeWhateverTheThreadsDo) {
+    Random again(3);
+    RandomUtil pickAgain(again);
+    Textures second;
+    Glyphs glyphsAgain;
+    prepareArt(second, glyphsAgain, "en", pickAgain);
+    second.finishTextures();
+    ASSERT_EQ(second.sprite_textures.size(), t->sprite_textures.size());
+    for (size_t s = 0; s < second.sprite_textures.size(); ++s) {
+        EXPECT_TRUE(second.sprite_textures[s]->pixels() == t->sprite_textures[s]->pixels()) << "sheet " << s;
+    }
+    ASSERT_EQ(second.textures.size(), t->textures.size());
+    for (size_t i = 0; i < second.textures.size(); ++i) {
+        EXPECT_EQ(second.textures[i]->r.x, t->textures[i]->r.x) << i;
+        EXPECT_EQ(second.textures[i]->r.y, t->textures[i]->r.y) << i;
+    }
 }
 
 TEST_F(Art, ImageNodesHaveTheirPivotsBlendModesAndRestingLooks) {

@@ -1,12 +1,13 @@
 #include "game/logic/LogicFixture.h"
 #include "render/art/Art.h"
 #include "render/art/Assets.h"
+#include "platform/svg/SvgPicture.h"
 #include "render/art/Atlas.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace kv {
@@ -14,13 +15,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(EmbeddedAssets, HoldEveryFileOfTheAssetsFolderByteForByte) {
-    const char* source = std::getenv("KV_SOURCE_DIR");
-    KV_REQUIRE_COMPONENT(source != nullptr, "KV_SOURCE_DIR (set by CTest)");
+// The vector pictures and their list are the build's input; everything else goes in as it is.
+bool builtAsIs(const fs::path& file) {
+    const std::string name = file.filename().string();
+    return !name.starts_with(".") && file.extension() != ".svg" && name != "pictures.txt";
+}
+
+TEST(EmbeddedAssets, HoldEveryOtherFileOfTheAssetsFolderByteForByte) {
+    const fs::path assets = test::sourceAssets();
+    KV_REQUIRE_COMPONENT(!assets.empty(), "KV_SOURCE_DIR (set by CTest)");
     int files = 0;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(fs::path(source) / "assets")) {
-        if (!e.is_regular_file() || e.path().filename().string().starts_with(".")) continue;
-        const std::string name = e.path().lexically_relative(fs::path(source) / "assets").generic_string();
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(assets)) {
+        if (!e.is_regular_file()) continue;
+        const std::string name = e.path().lexically_relative(assets).generic_string();
+        if (!builtAsIs(e.path())) {
+            EXPECT_TRUE(embeddedAsset(name).empty()) << name << " should reach the game drawn, not as a file";
+            continue;
+        }
         const std::string bytes = test::readFile(e.path());
         const std::span<const uint8_t> embedded = embeddedAsset(name);
         ASSERT_EQ(embedded.size(), bytes.size()) << name;
@@ -29,10 +40,34 @@ TEST(EmbeddedAssets, HoldEveryFileOfTheAssetsFolderByteForByte) {
             << name;
         ++files;
     }
-    EXPECT_GE(files, 23); // the pictures and the atlas with its description
-    EXPECT_TRUE(embeddedAsset("no such file.svg").empty());
-    EXPECT_FALSE(embeddedPicture("no such file"));
+    EXPECT_GE(files, 1); // the atlas description
+    EXPECT_TRUE(embeddedAsset("no such file.xml").empty());
     EXPECT_TRUE(embeddedBitmap("no such file").empty());
+}
+
+// The build's drawings are the pictures' current state: each listed picture, drawn now from its
+// source as the list says, gives the very texels the game has (a stale or skipped drawing step
+// would show here).
+TEST(EmbeddedPictures, AreTheListedPicturesDrawnFromTheirSources) {
+    const fs::path assets = test::sourceAssets();
+    KV_REQUIRE_COMPONENT(!assets.empty(), "KV_SOURCE_DIR (set by CTest)");
+    std::istringstream list(test::readFile(assets / "pictures.txt"));
+    std::string line;
+    int pictures = 0;
+    while (std::getline(list, line)) {
+        std::istringstream words(line);
+        std::string name, kind;
+        double scale = 0;
+        if (!(words >> name) || name.front() == '#') continue;
+        ASSERT_TRUE(words >> scale) << line;
+        words >> kind;
+        const auto svg = SvgPicture::load(assets / (name + ".svg"));
+        ASSERT_TRUE(svg) << name;
+        const Bitmap drawn = kind == "clip" ? svg->renderClip(scale) : svg->render(scale);
+        EXPECT_TRUE(embeddedBitmap(name) == drawn) << name;
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 22);
 }
 
 TEST(Atlas, HandsOutFreshCopiesOfNamedRegions) {
@@ -41,7 +76,7 @@ TEST(Atlas, HandsOutFreshCopiesOfNamedRegions) {
         <rect x="0" y="0" width="10" height="10" fill="#ff0000"/>
         <rect x="10" y="0" width="10" height="10" fill="#0000ff"/></svg>)");
     ASSERT_TRUE(picture);
-    const auto atlas = Atlas::make(*picture, R"(<?xml version="1.0"?>
+    const auto atlas = Atlas::make(picture->render(), R"(<?xml version="1.0"?>
         <atlas image="a.svg" width="40" height="20">
           <region name="left" x="0" y="0" width="20" height="20"/>
           <region y="0" x="24" height="12" width="16" name="right"/>
@@ -66,7 +101,7 @@ TEST(Atlas, HandsOutFreshCopiesOfNamedRegions) {
     const Bitmap missing = atlas->getTexture("nothing");
     EXPECT_EQ(missing.width(), 64);
     EXPECT_EQ(missing.getPixel32(32, 32), 0u);
-    EXPECT_FALSE(Atlas::make(*picture, "<regions/>"));
+    EXPECT_FALSE(Atlas::make(picture->render(), "<regions/>"));
 }
 
 TEST(Atlas, BuiltInOneHasEveryBodyFrameWithABodyInItsMiddle) {

@@ -1,38 +1,31 @@
 #include "render/Glyphs.h"
 
-#include "platform/bitmap/SvgPicture.h"
 #include "platform/text/TextField.h"
+#include "render/art/Assets.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
 namespace kv {
 namespace {
 
 // Every picture the game makes at start-up, at its real size: the art's fixed sizes, the
-// pictures sized by the delivered vector art, and the real glyphs. The two sheets must hold all
-// of them with the packing padding; a picture the packer drops would be missing from the game.
+// pictures as the build drew them, and the real glyphs. The two sheets must hold all of them with
+// the packing padding; a picture the packer drops would be missing from the game.
 TEST(Sheets, EveryStartUpPictureFitsItsSheet) {
-    const char* root = std::getenv("KV_SOURCE_DIR");
-    KV_REQUIRE_COMPONENT(root != nullptr, "KV_SOURCE_DIR");
     KV_REQUIRE_COMPONENT(TextField().hasFont(), "a font for \"Arial\"");
-    const std::filesystem::path assets = std::filesystem::path(root) / "assets";
     auto picture = [&](const char* name) {
-        auto svg = SvgPicture::load(assets / (std::string(name) + ".svg"));
-        EXPECT_TRUE(svg) << name;
-        return svg ? *svg : *SvgPicture::fromString(R"(<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1"/>)");
+        Bitmap bm = embeddedBitmap(name);
+        EXPECT_FALSE(bm.empty()) << name;
+        return bm;
     };
 
     Textures t;
     t.startTextures();
-    t.prepareTextureFromClip(picture("lowgo"), 1, 1);
-    t.prepareTextureFromClip(picture("chaynge"), 1, 0);
-    t.prepareTextureFromClip(picture("game_center"), 1, 0);
-    t.prepareTextureFromClip(picture("playoffline"), 0.35, 0);
+    t.prepareTexture(picture("lowgo"), 1);
+    t.prepareTexture(picture("chaynge"), 0);
+    t.prepareTexture(picture("game_center"), 0);
+    t.prepareTexture(picture("playoffline"), 0);
 
     struct Fixed {
         int w, h, count;
@@ -65,19 +58,16 @@ TEST(Sheets, EveryStartUpPictureFitsItsSheet) {
     for (const Fixed& f : sheet0) {
         for (int i = 0; i < f.count; ++i) t.prepareTexture(Bitmap(f.w, f.h), 0);
     }
-    const SvgPicture boost = picture("boostie");
-    t.prepareTexture(Bitmap(static_cast<int>(std::ceil(boost.width())), static_cast<int>(std::ceil(boost.height()))), 0);
-    const SvgPicture flippa = picture("flippa");
-    t.prepareTexture(Bitmap(static_cast<int>(flippa.width()) + 166, static_cast<int>(flippa.height()) + 41), 0);
+    t.prepareTexture(picture("boostie"), 0);
+    const Bitmap flippa = picture("flippa");
+    t.prepareTexture(Bitmap(flippa.width() + 166, flippa.height() + 41), 0);
 
-    // The control-mode pictures at three quarters with room for their captions.
+    // The control-mode pictures with room for their captions.
     const std::pair<const char*, int> modes[] = {
         {"snake_follows_arrow", 56}, {"snake_follows_finger", 30}, {"snake_follows_joystick", 50}};
     for (const auto& [name, extra] : modes) {
-        const SvgPicture mode = picture(name);
-        t.prepareTexture(Bitmap(static_cast<int>(std::ceil(mode.width() * 0.75)),
-                                static_cast<int>(std::ceil(mode.height() * 0.75)) + extra),
-                         1);
+        const Bitmap mode = picture(name);
+        t.prepareTexture(Bitmap(mode.width(), mode.height() + extra), 1);
     }
 
     Glyphs glyphs;

@@ -1,11 +1,14 @@
 #include "render/Textures.h"
 
 #include "platform/bitmap/Graphics.h"
-#include "platform/bitmap/SvgPicture.h"
 #include "platform/core/Log.h"
+#include "platform/svg/SvgPicture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <future>
+#include <stdexcept>
 
 namespace kv {
 namespace {
@@ -110,11 +113,33 @@ TEST_F(TexturesTest, ClipsGetTheirBoundsPlusAOneTexelMarginScaled) {
     auto svg = SvgPicture::fromString(
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect x="20" y="30" width="50" height="10" fill="#fff"/></svg>)");
     ASSERT_TRUE(svg);
-    auto picture = t.prepareTextureFromClip(*svg, 1, 0);
+    auto picture = t.prepareTexture(svg->renderClip(1), 0);
     EXPECT_EQ(picture->bm->width(), 52);
     EXPECT_EQ(picture->bm->height(), 12);
     EXPECT_EQ(picture->bm->getPixel32(1, 1), 0xFFFFFFFFu);
     EXPECT_EQ(picture->bm->getPixel32(51, 11), 0u);
+}
+
+TEST_F(TexturesTest, DrawingsFromOtherThreadsKeepTheirPlaceAndFailuresSurfaceAfterTheRest) {
+    std::promise<Bitmap> late;
+    auto first = t.prepareTexture(late.get_future());
+    auto second = t.prepareTexture(Bitmap(4, 4, 0xFF00FF00));
+    ASSERT_EQ(t.textures.size(), 2u);
+    EXPECT_EQ(t.textures[0], first) << "a record takes its place when it is prepared, not when it is drawn";
+    late.set_value(Bitmap(6, 2, 0xFFFF0000));
+    t.awaitDrawings();
+    EXPECT_EQ(first->bm->width(), 6);
+    EXPECT_EQ(first->bm->getPixel32(5, 1), 0xFFFF0000u);
+    EXPECT_EQ(second->bm->width(), 4);
+
+    Textures failing;
+    std::promise<Bitmap> broken, fine;
+    failing.prepareTexture(broken.get_future());
+    auto after = failing.prepareTexture(fine.get_future());
+    broken.set_exception(std::make_exception_ptr(std::runtime_error("drawing failed")));
+    fine.set_value(Bitmap(3, 3));
+    EXPECT_THROW(failing.awaitDrawings(), std::runtime_error);
+    EXPECT_EQ(after->bm->width(), 3) << "the drawings after a failed one are still awaited";
 }
 
 TEST_F(TexturesTest, SheetsAreWrittenAsPictures) {

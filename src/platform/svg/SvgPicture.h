@@ -33,6 +33,9 @@ public:
     void renderInto(Bitmap& target, const Matrix& m = {}) const;
     // A transparent bitmap of ceil(width * scale) x ceil(height * scale) holding the picture.
     Bitmap render(double scale = 1) const;
+    // The picture as a clip: its painted bounds (the whole document when it paints nothing) with
+    // a one-texel margin, at `scale` (see ClipPlacement).
+    Bitmap renderClip(double scale = 1) const;
 
 private:
     struct Handle;

@@ -1,7 +1,8 @@
-#include "platform/bitmap/SvgPicture.h"
+#include "platform/svg/SvgPicture.h"
 
 #include "platform/bitmap/Bitmap.h"
 #include "platform/bitmap/Canvas.h"
+#include "platform/bitmap/ClipPlacement.h"
 #include "platform/core/Log.h"
 
 #include <cairo.h>
@@ -115,6 +116,15 @@ void SvgPicture::renderInto(Bitmap& target, const Matrix& m) const {
 Bitmap SvgPicture::render(double scale) const {
     Bitmap bitmap(static_cast<int>(std::ceil(width_ * scale)), static_cast<int>(std::ceil(height_ * scale)));
     renderInto(bitmap, Matrix::scaling(scale, scale));
+    return bitmap;
+}
+
+Bitmap SvgPicture::renderClip(double scale) const {
+    Rect box = bounds();
+    if (box.width <= 0 || box.height <= 0) box = Rect{0, 0, width_, height_};
+    const ClipPlacement p = placeClip(box, scale);
+    Bitmap bitmap(p.width, p.height);
+    renderInto(bitmap, p.m);
     return bitmap;
 }
 

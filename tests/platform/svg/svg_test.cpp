@@ -1,5 +1,5 @@
 #include "platform/bitmap/Bitmap.h"
-#include "platform/bitmap/SvgPicture.h"
+#include "platform/svg/SvgPicture.h"
 
 #include "support/TestSupport.h"
 

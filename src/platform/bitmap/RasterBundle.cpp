@@ -1,0 +1,74 @@
+#include "platform/bitmap/RasterBundle.h"
+
+#include "platform/bitmap/Raster.h"
+#include "platform/core/Log.h"
+
+#include <cstring>
+#include <string>
+
+namespace kv {
+
+namespace {
+
+constexpr char kMagic[4] = {'K', 'V', 'B', '1'};
+
+void putWord(std::vector<uint8_t>& out, size_t v) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+// A little-endian 32-bit length at `at`, moving `at` past it; false when the bytes end first.
+bool takeLength(std::span<const uint8_t> bytes, size_t& at, size_t& out) {
+    if (bytes.size() - at < 4) return false;
+    out = size_t{bytes[at]} | size_t{bytes[at + 1]} << 8 | size_t{bytes[at + 2]} << 16 | size_t{bytes[at + 3]} << 24;
+    at += 4;
+    return bytes.size() - at >= out;
+}
+
+} // namespace
+
+void addToBundle(std::vector<uint8_t>& bundle, std::string_view name, const Bitmap& bitmap) {
+    if (bundle.empty()) bundle.assign(kMagic, kMagic + 4);
+    const std::vector<uint8_t> packed = packRaster(bitmap);
+    putWord(bundle, name.size());
+    bundle.insert(bundle.end(), name.begin(), name.end());
+    putWord(bundle, packed.size());
+    bundle.insert(bundle.end(), packed.begin(), packed.end());
+}
+
+std::optional<RasterBundle> RasterBundle::read(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), kMagic, 4) != 0) {
+        log::line("raster bundle: not a bundle");
+        return std::nullopt;
+    }
+    RasterBundle bundle;
+    size_t at = 4;
+    while (at < bytes.size()) {
+        size_t nameLength = 0, packedLength = 0;
+        if (!takeLength(bytes, at, nameLength)) break;
+        std::string name(reinterpret_cast<const char*>(bytes.data() + at), nameLength);
+        at += nameLength;
+        if (!takeLength(bytes, at, packedLength)) break;
+        bundle.entries_.push_back(Entry{std::move(name), bytes.subspan(at, packedLength)});
+        at += packedLength;
+    }
+    if (at != bytes.size()) {
+        log::line("raster bundle: cut short after " + std::to_string(bundle.entries_.size()) + " entries");
+        return std::nullopt;
+    }
+    return bundle;
+}
+
+std::optional<Bitmap> RasterBundle::bitmap(std::string_view name) const {
+    for (const Entry& e : entries_) {
+        if (e.name == name) return unpackRaster(e.packed);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> RasterBundle::names() const {
+    std::vector<std::string> out;
+    for (const Entry& e : entries_) out.push_back(e.name);
+    return out;
+}
+
+} // namespace kv

@@ -1,0 +1,44 @@
+#include "platform/core/Workers.h"
+
+#include <algorithm>
+
+namespace kv {
+
+Workers::Workers(unsigned threads) {
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency() - 1);
+    threads_.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { serve(); });
+}
+
+Workers::~Workers() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void Workers::push(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void Workers::serve() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return; // stopping, and nothing is left to do
+            job = std::move(jobs_.front());
+            jobs_.pop();
+        }
+        job(); // a packaged task keeps its exception for the future
+    }
+}
+
+} // namespace kv

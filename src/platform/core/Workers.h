@@ -1,0 +1,45 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace kv {
+
+// A few threads that run pure work (no display, no shared state) handed to them in order. Each
+// piece of work gives a future; an exception thrown by the work comes out of the future's get().
+// The destructor finishes the work already handed over, then stops the threads.
+class Workers {
+public:
+    // `threads` 0: one per processor beyond this one, at least one.
+    explicit Workers(unsigned threads = 0);
+    ~Workers();
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    template <class F>
+    auto run(F work) -> std::future<std::invoke_result_t<F>> {
+        auto task = std::make_shared<std::packaged_task<std::invoke_result_t<F>()>>(std::move(work));
+        auto result = task->get_future();
+        push([task] { (*task)(); });
+        return result;
+    }
+
+private:
+    void push(std::function<void()> job);
+    void serve();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::queue<std::function<void()>> jobs_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace kv

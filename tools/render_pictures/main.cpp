@@ -1,0 +1,78 @@
+// render_pictures ASSETS LIST OUT: draws every picture that LIST names (ASSETS/NAME.svg, at the
+// scale the list gives it) and writes them as one raster bundle to OUT. Run by the build, so that
+// the game starts without drawing vector pictures.
+#include "platform/bitmap/RasterBundle.h"
+#include "platform/svg/SvgPicture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Entry {
+    std::string name;
+    double scale = 1;
+    bool clip = false;
+};
+
+// Lines of "NAME SCALE [clip]"; blank lines and lines starting with # are skipped.
+std::vector<Entry> readList(const fs::path& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    std::vector<Entry> entries;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::istringstream words(line);
+        Entry e;
+        std::string kind, rest;
+        if (!(words >> e.name) || e.name.front() == '#') continue;
+        const bool ok = static_cast<bool>(words >> e.scale) && e.scale > 0;
+        words >> kind >> rest;
+        if (!ok || (!kind.empty() && kind != "clip") || !rest.empty())
+            throw std::runtime_error(path.string() + ":" + std::to_string(number) + ": expected NAME SCALE [clip]");
+        e.clip = kind == "clip";
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    const fs::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
+    }
+    fs::rename(temporary, path);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: render_pictures ASSETS LIST OUT\n");
+        return 2;
+    }
+    try {
+        const fs::path assets = argv[1];
+        std::vector<uint8_t> bundle;
+        for (const Entry& e : readList(argv[2])) {
+            const std::optional<kv::SvgPicture> picture = kv::SvgPicture::load(assets / (e.name + ".svg"));
+            if (!picture) throw std::runtime_error("cannot draw " + e.name + ".svg");
+            kv::addToBundle(bundle, e.name, e.clip ? picture->renderClip(e.scale) : picture->render(e.scale));
+        }
+        if (bundle.empty()) throw std::runtime_error(std::string(argv[2]) + " names no pictures");
+        writeFile(argv[3], bundle);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "render_pictures: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
