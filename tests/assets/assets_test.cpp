@@ -90,7 +90,7 @@ const Expected kPictures[] = {
     {"emblem39.svg", 128, 128},
     {"emblem42.svg", 128, 128},
     {"boostie.svg", 300, 300},
-    {"flippa.svg", 96, 56},
+    {"flippa.svg", 120, 56},
     {"Blocks.svg", 107, 107},
     {"Blocks1.svg", 107, 107},
     {"Blocks2.svg", 107, 107},

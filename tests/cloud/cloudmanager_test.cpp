@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-
 #include <atomic>
+#include <utility>
 
 namespace kv {
 namespace {
@@ -36,9 +36,21 @@ RecordingServer::Responder backend(std::optional<json> found = std::nullopt, std
     };
 }
 
+// The requests as the game sends them. The device record and the level batch go out together,
+// so they may arrive in either order; they are put back in the order they were sent.
+std::vector<RecordingServer::Request> sent(const RecordingServer& server) {
+    std::vector<RecordingServer::Request> requests = server.requests();
+    auto is = [](const RecordingServer::Request& r, const char* path) { return r.method == "POST" && r.path() == path; };
+    for (size_t i = 0; i + 1 < requests.size(); ++i) {
+        if (is(requests[i], "/parse/batch") && is(requests[i + 1], "/parse/classes/Device"))
+            std::swap(requests[i], requests[i + 1]);
+    }
+    return requests;
+}
+
 std::vector<std::string> summary(const RecordingServer& server) {
     std::vector<std::string> lines;
-    for (const auto& r : server.requests()) lines.push_back(r.method + " " + r.path());
+    for (const auto& r : sent(server)) lines.push_back(r.method + " " + r.path());
     return lines;
 }
 
@@ -61,7 +73,7 @@ TEST_F(CloudManagerTest, FirstStartLooksUpCreatesPlayerDeviceAndOneLevelDataWith
 
     EXPECT_EQ(summary(server), (std::vector<std::string>{"GET /parse/classes/Device", "POST /parse/classes/Player",
                                                          "POST /parse/classes/Device", "POST /parse/batch"}));
-    auto requests = server.requests();
+    auto requests = sent(server);
     EXPECT_EQ(requests[0].query(), "where=%7B%22uniqueId%22%3A%22ad-1%22%7D");
     EXPECT_EQ(json::parse(requests[1].body),
               (json{{"maxDoneLevel", 0}, {"fbId", ""}, {"fbActive", false}, {"diamonds", 0}}));
@@ -150,13 +162,8 @@ TEST_F(CloudManagerTest, ANewPlayerMadeInTheBackgroundIsAnnouncedOnTheReturn) {
 
     game.cloud.onActivate(2000);
     ASSERT_TRUE(loop.drain());
-    // The device record and the level batch go out together, so they may arrive in either order.
-    std::vector<std::string> requests = summary(server);
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[0], "POST /parse/classes/Player");
-    std::sort(requests.begin() + 1, requests.end());
-    EXPECT_EQ(requests[1], "POST /parse/batch");
-    EXPECT_EQ(requests[2], "POST /parse/classes/Device");
+    EXPECT_EQ(summary(server), (std::vector<std::string>{"POST /parse/classes/Player", "POST /parse/classes/Device",
+                                                         "POST /parse/batch"}));
 }
 
 TEST_F(CloudManagerTest, AReturnAfterFiveMinutesAwayCountsASession) {

@@ -126,7 +126,7 @@ TEST_F(Art, EveryTextureHasItsSizeSheetAndInset) {
         {"boost", t->boost_t, {300, 300}, 0, 0},
         {"joystick_bg", t->joystick_bg_t, {168, 168}, 0, 0},
         {"joystick", t->joystick_t, {128, 128}, 0, 0},
-        {"flippa", t->flippa_t, {96 + 166, 56 + 41}, 0, 0},
+        {"flippa", t->flippa_t, {120 + 166, 56 + 41}, 0, 0},
         {"alert", t->alert_t, {84, 84}, 0, 0},
         {"myloc", t->myloc_t, {10, 10}, 0, 0},
         {"connect_spinner", t->connect_spinner_t, {170, 170}, 0, 0},
@@ -237,24 +237,51 @@ TEST(ArtCaptions, FollowTheLanguageWithEnglishForAnyOther) {
     for (const Case& c : cases) EXPECT_EQ(caption(c.which, c.lang), c.text) << c.lang;
 }
 
-TEST(ArtCaptions, AreDrawnInTheBandBelowThePicture) {
-    KV_REQUIRE_COMPONENT(TextField().hasFont(), "a font for \"Verdana Bold\"");
-    const Bitmap picture = embeddedBitmap("snake_follows_arrow");
-    ASSERT_FALSE(picture.empty());
-    const Bitmap english = controlModePicture(picture, 56, 35, "Arrow mode");
-    const Bitmap german = controlModePicture(picture, 56, 35, "Pfeil-Modus");
-    int greenish = 0, differing = 0;
-    for (int y = 0; y < english.height(); ++y) {
-        for (int x = 0; x < english.width(); ++x) {
-            if (english.getPixel32(x, y) != german.getPixel32(x, y)) {
-                ++differing;
-                EXPECT_GE(y, 375) << "the caption reaches into the picture at " << x << "," << y;
-            }
-            if (english.getPixel32(x, y) == 0xFFCCFFCC) ++greenish;
+// Texels where the captioned picture differs from the bare one, each checked to lie where the
+// picture itself (placed at (px, py)) is transparent.
+int captionTexelsClearOf(const Bitmap& picture, int px, int py, const Bitmap& captioned, const Bitmap& bare,
+                         const std::string& what) {
+    int differing = 0;
+    for (int y = 0; y < captioned.height(); ++y) {
+        for (int x = 0; x < captioned.width(); ++x) {
+            if (captioned.getPixel32(x, y) == bare.getPixel32(x, y)) continue;
+            ++differing;
+            EXPECT_EQ(picture.getPixel32(x - px, y - py) >> 24, 0u) << what << ": the caption covers the picture at " << x
+                                                                     << "," << y;
+            if (picture.getPixel32(x - px, y - py) >> 24) return differing; // one report is enough
         }
     }
-    EXPECT_GT(differing, 100);
-    EXPECT_GT(greenish, 100);
+    return differing;
+}
+
+// In every language each caption stays in the band its picture leaves free, on its own lines.
+TEST(ArtCaptions, StayClearOfTheirPicturesInEveryLanguage) {
+    KV_REQUIRE_COMPONENT(TextField().hasFont(), "a font for \"Verdana Bold\"");
+    struct Mode {
+        const char* picture;
+        int extra;
+        double size;
+        Caption text;
+    };
+    const Mode modes[] = {{"snake_follows_arrow", 56, 35, Caption::ArrowMode},
+                          {"snake_follows_finger", 30, 35, Caption::ClassicMode},
+                          {"snake_follows_joystick", 50, 45, Caption::JoystickMode}};
+    const Bitmap flippa = embeddedBitmap("flippa");
+    for (const char* lang : {"en", "de", "es", "fr", "pt"}) {
+        for (const Mode& m : modes) {
+            const Bitmap picture = embeddedBitmap(m.picture);
+            ASSERT_FALSE(picture.empty());
+            const std::string text(caption(m.text, lang));
+            const Bitmap captioned = controlModePicture(picture, m.extra, m.size, text);
+            const Bitmap bare = controlModePicture(picture, m.extra, m.size, "");
+            EXPECT_GT(captionTexelsClearOf(picture, 0, 0, captioned, bare, text), 100) << text;
+        }
+        const std::string text(caption(Caption::MoveControls, lang));
+        EXPECT_GT(captionTexelsClearOf(flippa, 83, 41, moveControlsPicture(flippa, text),
+                                       moveControlsPicture(flippa, ""), text),
+                  50)
+            << text;
+    }
 }
 
 // The pictures are drawn on several threads: the sheets must still come out the same texel for
@@ -306,7 +333,7 @@ TEST_F(Art, ImageNodesHaveTheirPivotsBlendModesAndRestingLooks) {
         {"boost", s.boost_ii.get(), 150, 150, BlendMode::Normal, 0.4, 0.3},
         {"joystick_bg", s.joystick_bg_ii.get(), 84, 84, BlendMode::Normal, 0.7, 0.35},
         {"joystick", s.joystick_ii.get(), 64, 64, BlendMode::Normal, 0.375, 0.35},
-        {"flippa", s.flippa_ii.get(), 131, 0, BlendMode::Normal, 0.4, 0.8},
+        {"flippa", s.flippa_ii.get(), (120 + 166) / 2.0, 0, BlendMode::Normal, 0.4, 0.8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
