@@ -1,3 +1,4 @@
+#include "game/logic/LogicFixture.h"
 #include "game/match/Scene.h"
 #include "game/world/WorldFixture.h"
 
@@ -27,6 +28,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace kv {
 
 using test::CirclingScene;
+using test::LogicFixture;
 using test::WorldFixture;
 
 // Speeds, motion and the collision test of every snake allocate nothing once the pool of points
@@ -50,6 +52,34 @@ TEST_F(WorldFixture, SteadyMotionWithCollisionTestsAllocatesNothing) {
         EXPECT_EQ(st.snake->sct, playerPoints);
         EXPECT_EQ(made, 0) << "allocations in 1000 frames with a player of " << playerPoints << " points";
     }
+}
+
+// The redraw of a busy match (bodies, shadows, names, food, the HUD and the leaderboard) fills
+// batches that keep their room, so a steady match draws without allocating.
+TEST_F(LogicFixture, SteadyRedrawOfABusyMatchAllocatesNothing) {
+    build();
+    frames(8);
+    logic->startMatch();
+    CirclingScene::place(logic->world, *logic, 400);
+    const long first = allocations.load();
+    logic->redraw();
+    EXPECT_GT(allocations.load() - first, 0) << "the first redraw of the scene grows its batches";
+    for (int i = 0; i < 600; ++i) {
+        CirclingScene::keepSteady(*logic);
+        frame();
+    }
+    ASSERT_FALSE(logic->snake->dead);
+
+    long made = 0;
+    for (int i = 0; i < 600; ++i) {
+        CirclingScene::keepSteady(*logic);
+        logic->world.updateSpeeds();
+        logic->world.stepSnakes();
+        const long before = allocations.load();
+        logic->redraw();
+        made += allocations.load() - before;
+    }
+    EXPECT_EQ(made, 0) << "allocations in 600 redraws";
 }
 
 } // namespace kv
