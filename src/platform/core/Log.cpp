@@ -15,6 +15,11 @@ std::ofstream& file() {
     return out;
 }
 bool quiet = false;
+// Worker threads log too: one line must not cut into another, nor into a change of file.
+std::mutex& lock() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 std::string timestamp() {
     using namespace std::chrono;
@@ -31,6 +36,7 @@ std::string timestamp() {
 } // namespace
 
 void setFile(const std::filesystem::path& path) {
+    std::lock_guard guard(lock());
     file().close();
     file().clear();
     file().open(path, std::ios::app);
@@ -40,9 +46,7 @@ void setQuiet(bool q) { quiet = q; }
 
 void line(std::string_view text) {
     std::string entry = timestamp() + " " + std::string(text) + "\n";
-    // Worker threads log too; one line must not cut into another.
-    static std::mutex mutex;
-    std::lock_guard lock(mutex);
+    std::lock_guard guard(lock());
     if (!quiet) std::fputs(entry.c_str(), stderr);
     if (file().is_open()) file() << entry << std::flush;
 }
