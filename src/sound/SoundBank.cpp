@@ -1,6 +1,7 @@
 #include "sound/SoundBank.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Memory.h"
 #include "sound/Synth.h"
 
 namespace kv {
@@ -20,7 +21,13 @@ SoundBank::SoundBank(Audio& audio)
       Boost(load(audio, "Boost", makeBoost())),
       Eat(load(audio, "Eat", makeEat())),
       audio_(audio),
-      making_(std::async(std::launch::async, makeMenuS)),
+      making_(std::async(std::launch::async,
+                         [] {
+                             Pcm music = makeMenuS();
+                             // What the making freed stays with this thread's allocator otherwise.
+                             returnFreedMemory();
+                             return music;
+                         })),
       menuS_{"MenuS", -1} {}
 
 const Sound& SoundBank::MenuS() {

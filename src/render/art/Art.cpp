@@ -2,6 +2,7 @@
 
 #include "game/Logic.h"
 #include "game/RandomUtil.h"
+#include "platform/core/Memory.h"
 #include "platform/core/Workers.h"
 #include "render/Glyphs.h"
 #include "render/Skins.h"
@@ -182,6 +183,8 @@ void buildArt(Logic& g) {
     g.bgw = g.bgh = 512;
     g.bgw2 = g.bgh2 = 256;
     g.textures.finishTextures();
+    // The pictures' bitmaps are all packed and freed now, much of it on the worker threads.
+    returnFreedMemory();
     g.glyphs.makeImages();
     makeArtImages(g, g.textures, random);
     if (g.stats_layer) addOverlay(*g.stats_layer, g);
