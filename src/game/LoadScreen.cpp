@@ -45,10 +45,14 @@ void drawName(Bitmap& bitmap) {
     TextField name(format);
     name.setWidth(kWidth);
     name.setText("Kelvora");
-    Bitmap text(kWidth, kHeight);
-    name.drawAt(text, 0, (kHeight - name.textHeight()) / 2);
+    // The halo is blurred in a band around the word only: its three 12-texel passes reach less
+    // than the margin, and the rest of the screen would only blur nothing.
+    constexpr int kMargin = 40;
+    const int top = static_cast<int>(std::floor((kHeight - name.textHeight()) / 2)) - kMargin;
+    Bitmap text(kWidth, static_cast<int>(std::ceil(name.textHeight())) + 2 * kMargin);
+    name.drawAt(text, 0, (kHeight - name.textHeight()) / 2 - top);
     text.applyFilter(DropShadowFilter{0, 90, 0x000000, 0.8, 12, 12, 1, 3});
-    bitmap.draw(text);
+    bitmap.draw(text, Matrix::translation(0, top));
 }
 } // namespace
 
