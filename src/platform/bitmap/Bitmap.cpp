@@ -79,12 +79,7 @@ Bitmap::Bitmap(int width, int height, uint32_t argb) {
     }
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    const size_t texels = static_cast<size_t>(width_) * height_;
-    const uint32_t texel = premultiply(argb);
-    if (texel == 0)
-        pixels_.resize(texels); // zeroed by the allocator, untouched until drawn on
-    else
-        pixels_.assign(texels, texel);
+    pixels_.assign(static_cast<size_t>(width_) * height_, premultiply(argb));
 }
 
 uint32_t Bitmap::getPixel32(int x, int y) const {

@@ -5,42 +5,15 @@
 #include "platform/core/Matrix.h"
 #include "platform/core/Geometry.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <new>
 #include <span>
-#include <utility>
 #include <vector>
 
 namespace kv {
 
 class Shape;
-
-// Texel storage that comes zeroed from the system (calloc): a large transparent bitmap, such as
-// a texture sheet, then costs nothing until it is drawn on, and pages never drawn on are never
-// written. Elements made without a value keep those zeros.
-template <class T>
-struct ZeroedAllocator {
-    using value_type = T;
-    ZeroedAllocator() = default;
-    template <class U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) {
-        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
-    template <class U>
-    void construct(U*) noexcept {}
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) noexcept { return true; }
-};
 
 enum class Channel { Red, Green, Blue, Alpha };
 
@@ -100,7 +73,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t, ZeroedAllocator<uint32_t>> pixels_; // only ever sized once, from empty
+    std::vector<uint32_t> pixels_;
 };
 
 // Straight 0xAARRGGBB <-> premultiplied word.
