@@ -262,10 +262,6 @@ void GlRenderer::upload(const Texture& texture) {
 }
 
 void GlRenderer::uploadLevels(const std::vector<std::vector<uint8_t>>& levels, int w, int h) {
-    if (levels.empty()) {
-        glGenerateMipmap(GL_TEXTURE_2D); // nothing was averaged ahead
-        return;
-    }
     for (size_t k = 0; k < levels.size(); ++k) {
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
