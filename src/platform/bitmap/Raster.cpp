@@ -1,5 +1,6 @@
 #include "platform/bitmap/Raster.h"
 
+#include "platform/core/LittleEndian.h"
 #include "platform/core/Log.h"
 
 #include <zlib.h>
@@ -19,15 +20,6 @@ constexpr size_t kHeader = 12;
 
 static_assert(std::endian::native == std::endian::little, "raster words are stored in the machine's own order");
 
-void putWord(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-uint32_t wordAt(std::span<const uint8_t> bytes, size_t at) {
-    return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
-           uint32_t{bytes[at + 3]} << 24;
-}
-
 std::optional<Bitmap> refuse(const std::string& why) {
     log::line("raster: " + why);
     return std::nullopt;
@@ -39,8 +31,8 @@ std::vector<uint8_t> packRaster(const Bitmap& bitmap) {
     const std::span<const uint32_t> words = bitmap.premultiplied();
     const auto size = static_cast<uLong>(words.size_bytes());
     std::vector<uint8_t> out(kMagic, kMagic + 4);
-    putWord(out, static_cast<uint32_t>(bitmap.width()));
-    putWord(out, static_cast<uint32_t>(bitmap.height()));
+    appendLittleEndian32(out, static_cast<uint32_t>(bitmap.width()));
+    appendLittleEndian32(out, static_cast<uint32_t>(bitmap.height()));
     uLongf packed = compressBound(size);
     out.resize(kHeader + packed);
     const int status = compress2(out.data() + kHeader, &packed, reinterpret_cast<const Bytef*>(words.data()), size,
@@ -53,7 +45,7 @@ std::vector<uint8_t> packRaster(const Bitmap& bitmap) {
 
 std::optional<Bitmap> unpackRaster(std::span<const uint8_t> bytes) {
     if (bytes.size() < kHeader || std::memcmp(bytes.data(), kMagic, 4) != 0) return refuse("not a packed raster");
-    const uint32_t w = wordAt(bytes, 4), h = wordAt(bytes, 8);
+    const uint32_t w = readLittleEndian32(bytes.data() + 4), h = readLittleEndian32(bytes.data() + 8);
     if (w > Bitmap::kMaxSide || h > Bitmap::kMaxSide) return refuse("a raster of " + std::to_string(w) + "x" +
                                                                     std::to_string(h) + " is too large");
     Bitmap bitmap(static_cast<int>(w), static_cast<int>(h));

@@ -1,6 +1,7 @@
 #include "platform/bitmap/RasterBundle.h"
 
 #include "platform/bitmap/Raster.h"
+#include "platform/core/LittleEndian.h"
 #include "platform/core/Log.h"
 
 #include <cstring>
@@ -12,14 +13,10 @@ namespace {
 
 constexpr char kMagic[4] = {'K', 'V', 'B', '1'};
 
-void putWord(std::vector<uint8_t>& out, size_t v) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
 // A little-endian 32-bit length at `at`, moving `at` past it; false when the bytes end first.
 bool takeLength(std::span<const uint8_t> bytes, size_t& at, size_t& out) {
     if (bytes.size() - at < 4) return false;
-    out = size_t{bytes[at]} | size_t{bytes[at + 1]} << 8 | size_t{bytes[at + 2]} << 16 | size_t{bytes[at + 3]} << 24;
+    out = readLittleEndian32(bytes.data() + at);
     at += 4;
     return bytes.size() - at >= out;
 }
@@ -29,9 +26,9 @@ bool takeLength(std::span<const uint8_t> bytes, size_t& at, size_t& out) {
 void addToBundle(std::vector<uint8_t>& bundle, std::string_view name, const Bitmap& bitmap) {
     if (bundle.empty()) bundle.assign(kMagic, kMagic + 4);
     const std::vector<uint8_t> packed = packRaster(bitmap);
-    putWord(bundle, name.size());
+    appendLittleEndian32(bundle, static_cast<uint32_t>(name.size()));
     bundle.insert(bundle.end(), name.begin(), name.end());
-    putWord(bundle, packed.size());
+    appendLittleEndian32(bundle, static_cast<uint32_t>(packed.size()));
     bundle.insert(bundle.end(), packed.begin(), packed.end());
 }
 
