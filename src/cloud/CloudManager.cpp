@@ -82,7 +82,7 @@ void CloudManager::onPlayerCreated(const json* answer) {
     }
     auto id = answer->find("objectId");
     if (!answer->is_object() || id == answer->end() || !id->is_string() || id->get<std::string>().empty()) {
-        log::line("cloud: the new player's answer has no object id: " + answer->dump());
+        log::line("cloud: the new player's answer has no object id: " + log::excerpt(answer->dump()));
         return;
     }
     data_.playerId = id->get<std::string>();

@@ -1,6 +1,7 @@
 #include "cloud/CloudSettings.h"
 
 #include "config/Settings.h"
+#include "platform/core/Log.h"
 
 namespace kv {
 
@@ -14,6 +15,9 @@ CloudSettings cloudSettings(const Settings& settings) {
     cloud.endpoint.apiUrl = settings.text("parseApiUrl");
     cloud.endpoint.appKey = settings.text("parseAppId");
     cloud.endpoint.restKey = settings.text("parseRestKey");
+    // Both travel as headers with every request, and a failing backend may echo them back.
+    log::addSecret(cloud.endpoint.appKey);
+    log::addSecret(cloud.endpoint.restKey);
     cloud.advertisingId = advertisingIdFrom(settings.text("advertisingId"));
     cloud.caFile = settings.text("caFile");
     return cloud;

@@ -3,6 +3,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Log.h"
 #include "platform/net/FormEncoding.h"
+#include "platform/net/Loopback.h"
 
 #include <utility>
 
@@ -21,15 +22,6 @@ std::string basePath(const std::string& url) {
     return slash == std::string::npos ? "/" : url.substr(slash);
 }
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-bool carriesKeysSafely(const std::string& url) {
-    if (startsWith(url, "https://")) return true;
-    for (const char* local : {"http://127.", "http://localhost/", "http://localhost:", "http://[::1]/", "http://[::1]:"})
-        if (startsWith(url, local)) return true;
-    return false;
-}
-
 } // namespace
 
 Parse::Parse(HttpClient& http, ParseEndpoint endpoint) : http_(http), endpoint_(std::move(endpoint)) {
@@ -44,7 +36,7 @@ json Parse::pointer(const std::string& className, const std::string& objectId) {
 
 // The keys travel with every request, so plain HTTP is only for a server on this machine.
 bool Parse::ready() {
-    if (endpoint_.configured() && carriesKeysSafely(endpoint_.apiUrl)) return true;
+    if (endpoint_.configured() && secureOrLoopback(endpoint_.apiUrl)) return true;
     if (!toldUnconfigured_)
         log::line(endpoint_.configured()
                       ? "cloud: parseApiUrl must be https (plain http only to this machine); the cloud records are off"
@@ -78,6 +70,7 @@ void Parse::Call(const std::string& url, const std::string& method, Params param
                        {"X-Parse-Application-Id", endpoint_.appKey},
                        {"X-Parse-REST-API-Key", endpoint_.restKey}};
     request.idleTimeoutMs = kIdleTimeoutMs;
+    request.totalTimeoutMs = kDeadlineMs;
     if (!error) log::line("WARNING: ERROR METHOD IS NOT THERE");
     bool ours = url.compare(0, endpoint_.apiUrl.size(), endpoint_.apiUrl) == 0;
     std::string what = method + " " + (ours ? url.substr(endpoint_.apiUrl.size()) : basePath(url.substr(0, url.find('?'))));

@@ -32,6 +32,8 @@ public:
 
     static constexpr const char* DATA_TYPE = "application/json";
     static constexpr long kIdleTimeoutMs = 10000;
+    // Records are small: an answer still incomplete after this long is not coming.
+    static constexpr long kDeadlineMs = 30000;
 
     Parse(HttpClient& http, ParseEndpoint endpoint);
 

@@ -17,7 +17,7 @@ json orNull(const std::optional<std::string>& value) { return value ? json(*valu
 
 std::string failureText(const HttpResult* failure) {
     if (!failure) return "an empty answer";
-    return failure->body.empty() ? failure->message : failure->message + ": " + failure->body;
+    return failure->body.empty() ? failure->message : failure->message + ": " + log::excerpt(failure->body);
 }
 
 std::string objectIdOf(const json& record) {
@@ -121,7 +121,7 @@ void ParseDB::sendBatch(std::shared_ptr<std::vector<json>> chunks, size_t index)
     auto next = lifetime_.guard([this, chunks, index] { sendBatch(chunks, index + 1); });
     parse_.Batch((*chunks)[index],
                  [next](const json& answer) {
-                     log::line("cloud: batch answered: " + answer.dump());
+                     log::line("cloud: batch answered: " + log::excerpt(answer.dump()));
                      next();
                  },
                  [next](const HttpResult* failure) {

@@ -42,6 +42,13 @@ void Main::firstFrame() {
     activated_ = EventSender::listener([this] { onActivatedEvent(); });
     app_.onAdConfEvent.addListener(activated_);
     utils_.init(&stage_, CONFIG);
+    // A file host that answers slowly must not hold the player on the load screen: the game
+    // then starts without the remote configuration, which still applies when it comes.
+    if (!logic_) startWait_ = utils_.timers.after(kStartWaitMs, [this] {
+        log::line("The remote configuration did not settle within " + std::to_string(static_cast<long>(kStartWaitMs)) +
+                  " ms: starting without it");
+        onActivatedEvent();
+    });
 }
 
 // Centred on the stage, as large as fits without changing its proportions.
@@ -57,6 +64,7 @@ void Main::placeLoadScreen() {
 
 void Main::onActivatedEvent() {
     app_.onAdConfEvent.removeListener(activated_);
+    utils_.timers.cancel(startWait_);
     logic_ = std::make_unique<Logic>(stage_, true, true, false, true);
     app_.version = utils_.config["version"].get<int>();
     app_.initialize(*logic_);

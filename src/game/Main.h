@@ -23,6 +23,9 @@ class Settings;
 // controller's display is ready.
 class Main {
 public:
+    // How long the load screen waits for the services' first readiness announcement.
+    static constexpr double kStartWaitMs = 5000;
+
     explicit Main(Stage& stage);
     ~Main();
 
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<Root> loadRoot_;
     Image* loadImage_ = nullptr;
     EventSender::ListenerPtr activated_;
+    int startWait_ = 0; // the timer that ends the wait for the announcement
     // Answers of dialogs still on their way when the root goes find nothing to act on.
     Lifetime lifetime_;
 };

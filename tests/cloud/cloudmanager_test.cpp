@@ -48,6 +48,15 @@ std::vector<RecordingServer::Request> sent(const RecordingServer& server) {
     return requests;
 }
 
+// The one request with this method and path, whatever arrived before it.
+RecordingServer::Request only(const RecordingServer& server, const std::string& method, const std::string& path) {
+    std::vector<RecordingServer::Request> found;
+    for (const auto& r : server.requests())
+        if (r.method == method && r.path() == path) found.push_back(r);
+    EXPECT_EQ(found.size(), 1u) << method << " " << path;
+    return found.empty() ? RecordingServer::Request{} : found.front();
+}
+
 std::vector<std::string> summary(const RecordingServer& server) {
     std::vector<std::string> lines;
     for (const auto& r : sent(server)) lines.push_back(r.method + " " + r.path());
@@ -108,7 +117,7 @@ TEST_F(CloudManagerTest, WithoutAnAdvertisingIdANewPlayerIsCreatedAtOnce) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "POST /parse/classes/Player");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "GET /parse/classes/Device"), 0);
-    EXPECT_EQ(json::parse(server.requests()[1].body)["uniqueId"], nullptr);
+    EXPECT_EQ(json::parse(only(server, "POST", "/parse/classes/Device").body)["uniqueId"], nullptr);
 }
 
 TEST_F(CloudManagerTest, AKnownDeviceGivesBackItsPlayerAndCountsTheSession) {
@@ -118,7 +127,8 @@ TEST_F(CloudManagerTest, AKnownDeviceGivesBackItsPlayerAndCountsTheSession) {
     game.cloud.sync(true);
     ASSERT_TRUE(loop.drain());
     EXPECT_EQ(summary(server), (std::vector<std::string>{"GET /parse/classes/Device", "PUT /parse/classes/Player/pl7"}));
-    EXPECT_EQ(json::parse(server.requests()[1].body), (json{{"sessionsCount", {{"__op", "Increment"}, {"amount", 1}}}}));
+    EXPECT_EQ(json::parse(only(server, "PUT", "/parse/classes/Player/pl7").body),
+              (json{{"sessionsCount", {{"__op", "Increment"}, {"amount", 1}}}}));
     EXPECT_EQ(game.data.playerId, "pl7");
     EXPECT_EQ(game.data.deviceName, "dev9");
     EXPECT_EQ(game.data.deviceId, "");

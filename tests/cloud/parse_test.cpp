@@ -1,8 +1,10 @@
 #include "CloudLoop.h"
 
+#include "cloud/CloudSettings.h"
 #include "cloud/Parse.h"
 #include "cloud/ParseDB.h"
 #include "cloud/UncaughtErrors.h"
+#include "config/Settings.h"
 #include "platform/core/Log.h"
 #include "support/RecordingServer.h"
 #include "support/TestSupport.h"
@@ -226,10 +228,12 @@ TEST_F(ParseTest, KeysNeverReachTheLogAndAMissingErrorCallbackIsReported) {
     }
     // Plain HTTP to another machine would carry the keys in the clear: nothing is sent.
     Parse remote(loop.http, {"http://cloud.example/parse/", kAppKey, kRestKey});
+    Parse lookalike(loop.http, {"http://127.0.0.1.example.com/parse/", kAppKey, kRestKey});
     Parse none(loop.http, {});
     Calls calls;
     for (int i = 0; i < 2; ++i) {
         remote.Post("Errors", json::object(), calls.onSuccess(), calls.onError());
+        lookalike.Post("Errors", json::object(), calls.onSuccess(), calls.onError());
         none.Post("Errors", json::object(), calls.onSuccess(), calls.onError());
     }
     ASSERT_TRUE(loop.drain());
@@ -247,7 +251,42 @@ TEST_F(ParseTest, KeysNeverReachTheLogAndAMissingErrorCallbackIsReported) {
         return n;
     };
     EXPECT_EQ(count("no backend is configured"), 1u);
-    EXPECT_EQ(count("must be https"), 1u);
+    EXPECT_EQ(count("must be https"), 2u);
+}
+
+// A failing backend may answer with the request it got, headers and all; the keys the settings
+// gave and the password of the URL still never reach the log.
+TEST_F(ParseTest, ABackendThatEchoesTheRequestLeavesNoSecretInTheLog) {
+    const std::string appId = "echoAppIdEchoAppIdEchoAppIdEchoAppId0003";
+    const std::string restKey = "echoRestKeyEchoRestKeyEchoRestKeyEcho004";
+    test::TempDir dir;
+    log::setFile(dir.path() / "device.log");
+    {
+        RecordingServer server([](const RecordingServer::Request& r) {
+            std::string echo = R"({"error":"unauthorized", "got": ")";
+            for (const char* name : {"X-Parse-Application-Id", "X-Parse-REST-API-Key"})
+                echo += std::string(name) + ": " + r.header(name).value_or("") + " ";
+            return RecordingServer::Reply{400, echo + "\"}"};
+        });
+        std::string url = "http://admin:hunter2pass@127.0.0.1:" + std::to_string(server.port()) + "/parse/";
+        CloudSettings cloud = cloudSettings(
+            Settings::fromJson({{"parseApiUrl", url}, {"parseAppId", appId}, {"parseRestKey", restKey}}));
+        Parse parse(loop.http, cloud.endpoint);
+        DeviceInfo device;
+        ParseDB db(parse, nullptr, device);
+        db.saveErrorData(121, "boom");
+        ASSERT_TRUE(loop.drain());
+        ASSERT_EQ(server.requests().size(), 1u);
+        EXPECT_EQ(server.requests()[0].header("X-Parse-REST-API-Key"), restKey) << "the keys still go to the backend";
+    }
+    log::setFile({});
+
+    std::string text = test::readFile(dir.path() / "device.log");
+    EXPECT_NE(text.find("cloud: error record not saved"), std::string::npos) << text;
+    EXPECT_NE(text.find("X-Parse-REST-API-Key: ***"), std::string::npos) << text;
+    EXPECT_EQ(text.find(appId), std::string::npos);
+    EXPECT_EQ(text.find(restKey), std::string::npos);
+    EXPECT_EQ(text.find("hunter2pass"), std::string::npos);
 }
 
 } // namespace

@@ -19,13 +19,6 @@ namespace kv {
 
 namespace {
 
-// Text from the network goes to the log as one line that cannot pose as other lines.
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-    return text;
-}
-
 std::string withoutTrailingSlash(std::string url) {
     while (!url.empty() && url.back() == '/') url.pop_back();
     return url;
@@ -105,21 +98,23 @@ void KvMobileUtils::fetchRemoteConfig() {
     HttpRequest request;
     request.url = base + kConfigPath;
     request.idleTimeoutMs = kConfigIdleTimeoutMs;
+    request.totalTimeoutMs = kConfigDeadlineMs;
     platform_.http->send(std::move(request),
                          lifetime_.guard([this](const HttpResult& result) { onConfigAnswer(result); }));
 }
 
 void KvMobileUtils::onConfigAnswer(const HttpResult& result) {
     if (!result.ok()) {
-        log("Remote config request failed: " + oneLine(result.message));
+        log("Remote config request failed: " + log::excerpt(result.message));
         return failurePath();
     }
-    log("Remote config: " + oneLine(result.body));
+    // The file may be large: the log keeps its start and its size.
+    log("Remote config: " + log::excerpt(result.body));
     nlohmann::json remote;
     try {
         remote = nlohmann::json::parse(result.body);
     } catch (const nlohmann::json::exception& error) {
-        log(std::string("Error parsing remote config: ") + error.what());
+        log("Error parsing remote config: " + log::excerpt(error.what()));
         return failurePath();
     }
     if (!remote.is_object()) {

@@ -30,6 +30,7 @@ public:
     static constexpr double kRefetchMs = 180000;     // fewer ms since the last fetch start: no fetch
     static constexpr double kReturnRuleMs = 10000;   // fewer ms on a return: the facade does nothing
     static constexpr long kConfigIdleTimeoutMs = 3000;
+    static constexpr long kConfigDeadlineMs = 20000;
     static constexpr const char* kConfigPath = "/qztgames/Kelvora+/AdsConfig.txt";
     static constexpr int NOT_INVITATION = 900;
 

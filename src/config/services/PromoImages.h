@@ -24,6 +24,15 @@ class PromoImages {
 public:
     static constexpr double kFreshMs = 3 * 24 * 60 * 60000.0;
     static constexpr const char* kIconPath = "/qztgames/Icons/";
+    // Promotion images are store icons, at most 512 pixels a side; twice that is allowed, and
+    // anything larger is refused from its header before it is decoded.
+    static constexpr uint32_t kMaxSide = 1024;
+    // A download, a cached file or a built-in copy larger than this is refused unread.
+    static constexpr uintmax_t kMaxFileBytes = 2u << 20;
+    // Images held in memory and cache files kept on disk: with the limits above, at most 32 MiB
+    // of texels and 16 MiB of files, however many names the remote list has.
+    static constexpr size_t kMaxImages = 8;
+    static constexpr long kDownloadDeadlineMs = 20000;
     using BuiltIn = std::function<std::span<const uint8_t>(const std::string& file)>;
 
     explicit PromoImages(Clock& clock) : clock_(clock) {}
@@ -52,6 +61,7 @@ private:
     void download(const std::string& name, const std::shared_ptr<Load>& load);
     void keep(const std::string& name, Bitmap bitmap, const std::shared_ptr<Load>& load);
     void writeCache(const std::string& name, const std::string& bytes);
+    void pruneCache(const std::filesystem::path& keep);
     bool fresh(const std::filesystem::path& path) const;
 
     Clock& clock_;

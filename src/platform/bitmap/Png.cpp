@@ -26,15 +26,12 @@ uint32_t bigEndian(const uint8_t* p) { return uint32_t{p[0]} << 24 | uint32_t{p[
 
 // The signature and a first IHDR chunk with a sane size.
 bool plausiblePng(std::span<const uint8_t> bytes) {
-    if (bytes.size() < 24 || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) {
-        log::line("png: data is not a PNG image");
+    auto size = pngSize(bytes);
+    if (!size) {
+        log::line("png: data is not a PNG image with its header");
         return false;
     }
-    if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
-        log::line("png: image header missing");
-        return false;
-    }
-    uint32_t w = bigEndian(bytes.data() + 16), h = bigEndian(bytes.data() + 20);
+    uint32_t w = size->width, h = size->height;
     if (w == 0 || h == 0 || w > kMaxDecodedSide || h > kMaxDecodedSide) {
         log::line("png: refusing an image of " + std::to_string(w) + "x" + std::to_string(h));
         return false;
@@ -83,6 +80,12 @@ bool write(cairo_surface_t* surface, const std::filesystem::path& path) {
     return status == CAIRO_STATUS_SUCCESS;
 }
 } // namespace
+
+std::optional<PngSize> pngSize(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 24 || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) return std::nullopt;
+    if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+    return PngSize{bigEndian(bytes.data() + 16), bigEndian(bytes.data() + 20)};
+}
 
 bool Bitmap::savePng(const std::filesystem::path& path) const {
     if (empty()) {

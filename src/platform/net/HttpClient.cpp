@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/core/Log.h"
+#include "platform/net/Credentials.h"
 
 #include <curl/curl.h>
 
@@ -15,8 +16,6 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-// An answer larger than this is refused: the game's answers are a few kilobytes.
-constexpr size_t kMaxAnswerBytes = 16u << 20;
 // How long "no network" is believed after a request found none, before requests may try again.
 constexpr auto kUnreachableFor = std::chrono::seconds(60);
 
@@ -56,6 +55,7 @@ struct Transfer {
     HttpClient::Done done;
     std::string what; // method and URL for the log
     std::string answer;
+    size_t maxAnswer = 0;
     bool tooLarge = false;
     char error[CURL_ERROR_SIZE] = {};
     // Idle time-out: the time of the last byte that moved either way.
@@ -63,6 +63,10 @@ struct Transfer {
     curl_off_t down = 0, up = 0;
     Steady::time_point lastMove = Steady::now();
     bool idled = false;
+    // Total deadline, counted from send().
+    long totalMs = 30000;
+    Steady::time_point started = Steady::now();
+    bool overdue = false;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -91,7 +95,7 @@ namespace {
 size_t onAnswer(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t bytes = size * count;
-    if (t->answer.size() + bytes > kMaxAnswerBytes) {
+    if (t->answer.size() + bytes > t->maxAnswer) {
         t->tooLarge = true;
         return 0;
     }
@@ -103,6 +107,10 @@ size_t onAnswer(char* data, size_t size, size_t count, void* user) {
 int onProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
     auto* t = static_cast<Transfer*>(user);
     auto now = Steady::now();
+    if (now - t->started > std::chrono::milliseconds(t->totalMs)) {
+        t->overdue = true;
+        return 1;
+    }
     if (down != t->down || up != t->up) {
         t->down = down;
         t->up = up;
@@ -144,6 +152,11 @@ bool HttpClient::Impl::configure(Transfer& t, const HttpRequest& request) {
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+    // Total deadline: a host that trickles a byte now and then must not hold the game for ever.
+    // curl's own limit is the backstop for phases in which the progress callback is quiet.
+    t.totalMs = std::max(1L, request.totalTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.totalMs);
+    t.maxAnswer = request.maxAnswerBytes;
 
     if (request.method == "GET" && !request.body) {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -184,7 +197,8 @@ void HttpClient::Impl::noteReachability(Transfer& t, CURLcode code) {
 void HttpClient::Impl::complete(Transfer& t, CURLcode code) {
     HttpResult result;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &result.status);
-    result.body = std::move(t.answer);
+    // Part of a refused answer is no answer.
+    if (!t.tooLarge) result.body = std::move(t.answer);
     noteReachability(t, code);
     if (code == CURLE_OK) {
         if (result.status >= 400) {
@@ -192,12 +206,16 @@ void HttpClient::Impl::complete(Transfer& t, CURLcode code) {
             result.message = "the server answered with status " + std::to_string(result.status);
         }
     } else {
-        bool timedOut = code == CURLE_OPERATION_TIMEDOUT || (code == CURLE_ABORTED_BY_CALLBACK && t.idled);
+        if (code == CURLE_OPERATION_TIMEDOUT && Steady::now() - t.started >= std::chrono::milliseconds(t.totalMs))
+            t.overdue = true;
+        bool aborted = code == CURLE_ABORTED_BY_CALLBACK && (t.idled || t.overdue);
+        bool timedOut = code == CURLE_OPERATION_TIMEDOUT || aborted;
         result.failure = timedOut                         ? HttpResult::Failure::Timeout
                          : securityFailure(code)          ? HttpResult::Failure::Security
                                                           : HttpResult::Failure::Transport;
-        result.message = t.idled      ? "nothing moved for " + std::to_string(t.idleMs) + " ms"
-                         : t.tooLarge ? "the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes"
+        result.message = t.overdue    ? "no whole answer within " + std::to_string(t.totalMs) + " ms"
+                         : t.idled    ? "nothing moved for " + std::to_string(t.idleMs) + " ms"
+                         : t.tooLarge ? "the answer is larger than " + std::to_string(t.maxAnswer) + " bytes"
                          : t.error[0] ? std::string(t.error)
                                       : std::string(curl_easy_strerror(code));
     }
@@ -221,6 +239,7 @@ HttpClient::~HttpClient() {
 void HttpClient::send(HttpRequest request, Done done) {
     auto t = std::make_unique<Transfer>();
     t->what = request.method + " " + loggable(request.url);
+    hideCredentialsOf(request.url);
     t->done = std::move(done);
     t->easy = curl_easy_init();
     bool ok = impl_->multi && t->easy && impl_->configure(*t, request) &&

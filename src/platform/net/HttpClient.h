@@ -17,6 +17,10 @@ struct HttpRequest {
     std::optional<std::string> body; // none: the request carries no body at all
     // The request fails after this long without a byte moving either way.
     long idleTimeoutMs = 10000;
+    // And after this long in all, however steadily bytes trickle in.
+    long totalTimeoutMs = 30000;
+    // An answer larger than this is refused.
+    size_t maxAnswerBytes = 16u << 20;
 };
 
 struct HttpResult {
@@ -24,7 +28,7 @@ struct HttpResult {
         None,       // an answer with a success status
         Status,     // an answer with an error status (400 and up)
         Transport,  // no connection, a broken one, an answer too large
-        Timeout,    // silence for longer than the idle time-out
+        Timeout,    // silence for longer than the idle time-out, or no whole answer by the deadline
         Security,   // the peer's certificate or the TLS handshake failed
     };
     Failure failure = Failure::None;

@@ -1,6 +1,9 @@
 #include "config/services/ServicesFixture.h"
 
 #include "game/Main.h"
+#include "support/RecordingServer.h"
+
+#include <atomic>
 
 namespace kv {
 namespace {
@@ -73,6 +76,45 @@ TEST_F(Root, StartUpWaitsForReadinessAndMakesOneControllerWhateverFollows) {
     EXPECT_NE(main->app().data, nullptr);
     main->app().onAdConfEvent.dispatch();
     EXPECT_EQ(main->logic(), controller);
+}
+
+TEST_F(Root, ASlowFileHostHoldsTheLoadScreenOnlyAWhileAndItsLateAnswerDoesNoHarm) {
+    std::atomic<bool> answer{false};
+    test::RecordingServer server([&answer](const test::RecordingServer::Request&) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!answer && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return test::RecordingServer::Reply{200, R"({"fullscreenAds": 0})"};
+    });
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag = true; }
+    } release{answer}; // before the server goes, whatever fails
+    fileHostUrl = "http://127.0.0.1:" + std::to_string(server.port());
+    startRoot();
+    auto frame = [&](double ms) {
+        clock.advance(ms);
+        turnRoot();
+        main->app().advance(clock.now());
+    };
+    frame(0);
+    frame(Main::kStartWaitMs - 1);
+    EXPECT_EQ(main->logic(), nullptr) << "still waiting for the configuration";
+    EXPECT_NE(main->loadScreen(), nullptr);
+    frame(1);
+    Logic* controller = main->logic();
+    ASSERT_NE(controller, nullptr) << "the game starts without the remote configuration";
+    EXPECT_NE(main->app().data, nullptr);
+
+    answer = true;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!main->utils().sAdConfigReady && std::chrono::steady_clock::now() < until) {
+        frame(16);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(main->utils().sAdConfigReady);
+    EXPECT_EQ(main->logic(), controller) << "the late announcement makes no second controller";
+    EXPECT_EQ(main->utils().ads.sFullscreenAdStrategy, 0) << "the late configuration still applies";
 }
 
 TEST_F(Root, TheMatchPromptNeedsALengthAboveOneThousand) {

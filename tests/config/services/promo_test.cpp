@@ -12,10 +12,10 @@ using test::kConfigFile;
 namespace fs = std::filesystem;
 
 // A PNG of the given size, so each source of an image can be told apart by its width.
-std::string pngOfWidth(int width) {
+std::string pngOfWidth(int width, int height = 2) {
     test::TempDir scratch;
     fs::path file = scratch.path() / "x.png";
-    Bitmap(width, 2, 0xff336699).savePng(file);
+    Bitmap(width, height, 0xff336699).savePng(file);
     return test::readFile(file);
 }
 
@@ -42,6 +42,11 @@ struct Promo : test::ServicesFixture {
     }
     int width(const std::string& name) { return utils->promo.sPromoImages.at(name).width(); }
     size_t downloads(const std::string& file) { return host().count("/qztgames/Icons/" + file); }
+    size_t cacheFiles() {
+        size_t n = 0;
+        for (const auto& name : files()) n += name.rfind("promo_", 0) == 0 && fs::path(name).extension() == ".png";
+        return n;
+    }
     std::set<std::string> files() {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(data)) names.insert(e.path().filename().string());
@@ -123,6 +128,41 @@ TEST_F(Promo, AFailedCacheWriteLeavesNoPartialFile) {
     startWith({"Blocked"});
     EXPECT_EQ(width("Blocked"), 3);
     EXPECT_FALSE(fs::exists(data / "promo_Blocked.png"));
+}
+
+// One colour compresses to a few kilobytes at any size, so only the header tells how much memory
+// the image would take.
+TEST_F(Promo, ImagesTooLargeToKeepAreRefusedFromEverySource) {
+    const int side = static_cast<int>(PromoImages::kMaxSide);
+    host().put("/qztgames/Icons/Huge.png", pngOfWidth(2 * side, 2 * side));
+    host().put("/qztgames/Icons/Wide.png", pngOfWidth(side + 1));
+    host().put("/qztgames/Icons/Edge.png", pngOfWidth(side, side));
+    host().put("/qztgames/Icons/Heavy.png", pngOfWidth(3) + std::string(PromoImages::kMaxFileBytes, '\0'));
+    test::writeFile(data / "promo_Cached.png", pngOfWidth(2 * side, 2 * side));
+    builtIn["Packed.png"] = pngOfWidth(side, side + 1);
+    startWith({"Huge", "Wide", "Edge", "Heavy", "Cached", "Packed"});
+
+    EXPECT_EQ(width("Edge"), side) << "twice the drawn size is still kept";
+    for (const char* refused : {"Huge", "Wide", "Heavy", "Cached", "Packed"})
+        EXPECT_FALSE(utils->promo.sPromoImages.count(refused)) << refused;
+    for (const char* refused : {"Huge", "Wide", "Heavy"})
+        EXPECT_FALSE(fs::exists(data / ("promo_" + std::string(refused) + ".png"))) << refused;
+    EXPECT_EQ(announced, 1);
+}
+
+TEST_F(Promo, MemoryAndDiskKeepOnlySoManyImagesHoweverLongTheList) {
+    std::vector<std::string> games;
+    for (int i = 0; i < 12; ++i) {
+        games.push_back("Game" + std::to_string(i));
+        host().put("/qztgames/Icons/" + games.back() + ".png", pngOfWidth(3));
+    }
+    for (int i = 0; i < 10; ++i) cacheFileOfAge("Gone" + std::to_string(i), 2, 30 + i);
+    startWith(games);
+    EXPECT_EQ(utils->promo.sPromoImages.size(), PromoImages::kMaxImages);
+    EXPECT_EQ(announced, static_cast<int>(PromoImages::kMaxImages));
+    EXPECT_EQ(cacheFiles(), PromoImages::kMaxImages);
+    for (const auto& [name, image] : utils->promo.sPromoImages)
+        EXPECT_TRUE(fs::exists(data / ("promo_" + name + ".png"))) << "the newest files stay: " << name;
 }
 
 } // namespace

@@ -19,6 +19,24 @@ struct RemoteConfig : test::ServicesFixture {
     }
 };
 
+TEST_F(RemoteConfig, ALargeFileReachesTheLogAsAShortExcerptWithItsSize) {
+    std::string file = R"({"fullscreenAds": 0, "padding": ")" + std::string(100000, 'p') + R"("})";
+    host().put(kConfigFile, file);
+    std::filesystem::create_directories(data);
+    log::setFile(data / "kelvora.log");
+    start();
+    ASSERT_TRUE(waitFor([&] { return announced == 1; }));
+    log::setFile({});
+    EXPECT_EQ(utils->ads.sFullscreenAdStrategy, 0) << "the whole file still applies";
+    std::string logged = test::readFile(data / "kelvora.log");
+    auto at = logged.find("Remote config: ");
+    ASSERT_NE(at, std::string::npos) << logged;
+    std::string line = logged.substr(at, logged.find('\n', at) - at);
+    EXPECT_LE(line.size(), 300u);
+    EXPECT_NE(line.find("... (" + std::to_string(file.size()) + " bytes)"), std::string::npos) << line;
+    EXPECT_LT(logged.size(), 20000u);
+}
+
 TEST_F(RemoteConfig, UpdatePromptComesOncePerNewerVersionAndLaterHoldsItBack) {
     host().put(kConfigFile, R"({"version": 122})");
     start();

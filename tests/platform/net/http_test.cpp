@@ -128,6 +128,45 @@ TEST_F(HttpClientTest, IdleTimeOutCountsSilenceNotTheWholeExchange) {
     EXPECT_GE(std::chrono::steady_clock::now() - started, 1000ms);
 }
 
+// A host that sends a byte now and then is never silent for long, so only the total deadline
+// can end the wait.
+TEST_F(HttpClientTest, ATrickledAnswerFailsAtTheTotalDeadline) {
+    RecordingServer server([](const RecordingServer::Request&) {
+        RecordingServer::Reply reply;
+        reply.body = std::string(200, 'x');
+        reply.trickle = 100ms; // 20 s in all, never 1 s of silence
+        return reply;
+    });
+    Loop loop;
+    HttpRequest request;
+    request.url = server.url() + "AdsConfig.txt";
+    request.idleTimeoutMs = 1000;
+    request.totalTimeoutMs = 300;
+    auto result = loop.fetch(request);
+    ASSERT_TRUE(result) << "the request never ended";
+    EXPECT_EQ(result->failure, HttpResult::Failure::Timeout);
+    EXPECT_EQ(result->message, "no whole answer within 300 ms");
+}
+
+TEST_F(HttpClientTest, AnAnswerAboveTheRequestsCapIsRefused) {
+    RecordingServer server([](const RecordingServer::Request&) { return RecordingServer::Reply{200, std::string(5000, 'x')}; });
+    Loop loop;
+    HttpRequest request;
+    request.url = server.url() + "image.png";
+    request.maxAnswerBytes = 4096;
+    auto refused = loop.fetch(request);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->failure, HttpResult::Failure::Transport);
+    EXPECT_EQ(refused->message, "the answer is larger than 4096 bytes");
+    EXPECT_TRUE(refused->body.empty());
+
+    request.maxAnswerBytes = 5000;
+    auto fits = loop.fetch(request);
+    ASSERT_TRUE(fits);
+    EXPECT_TRUE(fits->ok()) << fits->message;
+    EXPECT_EQ(fits->body.size(), 5000u);
+}
+
 TEST_F(HttpClientTest, FailuresAreClassified) {
     RecordingServer server([](const RecordingServer::Request&) { return RecordingServer::Reply{404, R"({"code":101})"}; });
     Loop loop;
