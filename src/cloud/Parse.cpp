@@ -1,10 +1,12 @@
 #include "cloud/Parse.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/net/Loopback.h"
 
+#include <optional>
 #include <utility>
 
 namespace kv {
@@ -79,8 +81,9 @@ void Parse::Call(const std::string& url, const std::string& method, Params param
     });
 }
 
-// An answer that is not JSON is not handled here: it is a fault of the backend that the
-// application's handler of uncaught errors logs, with the stack of this place.
+// An answer that is not JSON, or too large or too deeply nested to be taken in, is not handled
+// here: it is a fault of the backend that the application's handler of uncaught errors logs, with
+// the stack of this place.
 void Parse::complete(const std::string& what, const HttpResult& result, const Success& success, const Error& error) {
     if (!result.ok()) {
         if (error) error(&result);
@@ -91,9 +94,10 @@ void Parse::complete(const std::string& what, const HttpResult& result, const Su
         if (error) error(nullptr);
         return;
     }
-    json answer = json::parse(result.body, nullptr, false);
-    if (answer.is_discarded()) throw kv::Error("the answer to " + what + " is not valid JSON", "SyntaxError");
-    success(answer);
+    std::string why;
+    std::optional<json> answer = parseJson(result.body, kCloudAnswerJsonBytes, &why);
+    if (!answer) throw kv::Error("the answer to " + what + " is " + why, "SyntaxError");
+    success(*answer);
 }
 
 void Parse::Get(const std::string& className, Params params, Params where, Success success, Error error) {

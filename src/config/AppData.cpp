@@ -1,5 +1,6 @@
 #include "config/AppData.h"
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace kv {
@@ -44,18 +45,15 @@ void AppData::initialize() {
     readIdentities();
 }
 
+// A value of the wrong type keeps the field's current value; the other keys are still read.
 void AppData::readIdentities() {
-    auto text = [this](const char* key, std::string& field) {
-        const nlohmann::json* value = store_->get(key);
-        if (value && value->is_string()) field = value->get<std::string>();
-    };
-    text("deviceName", deviceName);
-    text("playerId", playerId);
-    text("deviceId", deviceId);
-    isProperDeviceName = readFlag("isProperDeviceName");
-    pressedRateIt = readFlag("pressedRateIt");
-    const nlohmann::json* stored = store_->get("scores");
-    if (stored && stored->is_number()) scores = stored->get<long long>();
+    JsonFields fields(store_->values(), std::string("store ") + kStoreName);
+    deviceName = fields.text("deviceName", deviceName);
+    playerId = fields.text("playerId", playerId);
+    deviceId = fields.text("deviceId", deviceId);
+    isProperDeviceName = fields.boolean("isProperDeviceName", false);
+    pressedRateIt = fields.boolean("pressedRateIt", false);
+    scores = fields.integer("scores", scores);
 }
 
 bool AppData::readFlag(const std::string& key) {

@@ -11,6 +11,11 @@ const nlohmann::json* FacadeStore::get(const std::string& key) const {
     return store_ ? store_->get(key) : nullptr;
 }
 
+JsonFields FacadeStore::fields() const {
+    static const nlohmann::json kEmpty = nlohmann::json::object();
+    return JsonFields(store_ ? store_->values() : kEmpty, "facade store");
+}
+
 void FacadeStore::set(const std::string& key, nlohmann::json value) {
     if (!store_) return;
     store_->set(key, std::move(value));

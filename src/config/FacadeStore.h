@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Json.h"
 #include "platform/store/Store.h"
 
 #include <memory>
@@ -16,6 +17,8 @@ public:
     FacadeStore(const std::filesystem::path& dir, const std::string& gameId);
 
     const nlohmann::json* get(const std::string& key) const;
+    // The record's values, checked as they are read: the file is outside text like any other.
+    JsonFields fields() const;
     void set(const std::string& key, nlohmann::json value);
     void onDeactivate();
     bool notFlushed() const { return notFlushed_; }

@@ -1,11 +1,12 @@
 #include "config/Settings.h"
 
+#include "platform/core/BoundedFile.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace kv {
 
@@ -31,23 +32,20 @@ Settings Settings::fromJson(const nlohmann::json& values) {
 }
 
 Settings Settings::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read the settings file " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json values = nlohmann::json::parse(text.str(), nullptr, false);
-    if (values.is_discarded()) throw std::runtime_error("the settings file " + path + " is not valid JSON");
-    return fromJson(values);
+    FileText file = readBoundedFile(path, kSettingsJsonBytes);
+    if (!file.read()) throw std::runtime_error("cannot read the settings file " + path + ": " + file.reason());
+    std::string why;
+    std::optional<nlohmann::json> values = parseJson(file.text, kSettingsJsonBytes, &why);
+    if (!values) throw std::runtime_error("the settings file " + path + " is " + why);
+    return fromJson(*values);
 }
 
 std::string Settings::text(const std::string& key, const std::string& fallback) const {
-    auto it = values_.find(key);
-    return it != values_.end() && it->is_string() ? it->get<std::string>() : fallback;
+    return JsonFields(values_, "settings").text(key, fallback);
 }
 
-double Settings::number(const std::string& key, double fallback) const {
-    auto it = values_.find(key);
-    return it != values_.end() && it->is_number() ? it->get<double>() : fallback;
+double Settings::number(const std::string& key, double fallback, double min, double max) const {
+    return JsonFields(values_, "settings").number(key, fallback, min, max);
 }
 
 } // namespace kv

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -12,12 +13,15 @@ namespace kv {
 class Settings {
 public:
     Settings() = default;
-    // Throws std::runtime_error with a one-line message when the file is unreadable or not an object.
+    // Throws std::runtime_error with a one-line message when the file is absent, not a regular
+    // file, unreadable, larger than 64 KiB, too deeply nested, not JSON or not an object.
     static Settings load(const std::string& path);
     static Settings fromJson(const nlohmann::json& values);
 
+    // A value of the wrong type or out of range gives the fallback (and one log line).
     std::string text(const std::string& key, const std::string& fallback = "") const;
-    double number(const std::string& key, double fallback) const;
+    double number(const std::string& key, double fallback, double min = -std::numeric_limits<double>::max(),
+                  double max = std::numeric_limits<double>::max()) const;
     bool has(const std::string& key) const { return values_.contains(key); }
 
 private:

@@ -7,7 +7,9 @@
 #include "game/Main.h"
 #include "platform/app/App.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Environment.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/display/GlRenderer.h"
 #include "platform/display/Root.h"
@@ -40,12 +42,10 @@ fs::path defaultDataDir() {
     return fs::current_path() / "kelvora-data";
 }
 
-std::string readText(const std::string& path, const char* what) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(std::string("cannot read the ") + what + " file " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+std::string readText(const std::string& path, const char* what, size_t maxBytes) {
+    FileText file = readBoundedFile(path, maxBytes);
+    if (!file.read()) throw std::runtime_error(std::string("cannot read the ") + what + " file " + path + ": " + file.reason());
+    return std::move(file.text);
 }
 
 bool writeText(const std::string& path, const std::string& text) {
@@ -136,9 +136,11 @@ void Session::fillStage() {
     stage_.stageWidth = drawable.width;
     stage_.stageHeight = drawable.height;
     DisplayInfo display = app_.display();
-    stage_.screenWidth = static_cast<int>(settings_.number("screenWidth", display.width > 0 ? display.width : drawable.width));
-    stage_.screenHeight = static_cast<int>(settings_.number("screenHeight", display.height > 0 ? display.height : drawable.height));
-    stage_.dpi = settings_.number("screenDpi", display.dpi);
+    // Pixels and dots per inch from the settings file are cast to int: keep them to a real screen's range.
+    constexpr double kMaxPixels = 1 << 16;
+    stage_.screenWidth = static_cast<int>(settings_.number("screenWidth", display.width > 0 ? display.width : drawable.width, 1, kMaxPixels));
+    stage_.screenHeight = static_cast<int>(settings_.number("screenHeight", display.height > 0 ? display.height : drawable.height, 1, kMaxPixels));
+    stage_.dpi = settings_.number("screenDpi", display.dpi, 1, kMaxPixels);
     stage_.language = settings_.text("language", app_.systemLanguage());
 
     if (args_.headless) {
@@ -354,7 +356,7 @@ int runGame(const Args& args) {
     try {
         Settings settings = args.configFile.empty() ? Settings() : Settings::load(args.configFile);
         std::vector<ScriptEvent> script;
-        if (!args.inputFile.empty()) script = parseInputScript(readText(args.inputFile, "input"));
+        if (!args.inputFile.empty()) script = parseInputScript(readText(args.inputFile, "input", kScriptJsonBytes));
         Session session(args, settings, std::move(script));
         return session.run();
     } catch (const ScriptError& error) {

@@ -1,8 +1,11 @@
 #include "driver/InputScript.h"
 
+#include "platform/core/Json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace kv {
@@ -11,12 +14,25 @@ namespace {
 
 using json = nlohmann::json;
 
+// Far beyond any run, and still exact as a double and safe to add a frame to.
+constexpr long long kMaxFrame = 1LL << 40;
+// Below the driver's own finger for --play (1 << 30), so a script cannot pose as it.
+constexpr long long kMaxTouchId = (1LL << 30) - 1;
+// Stage pixels are floats: a point far off the stage is still a point, 1e300 is not.
+constexpr double kMaxCoordinate = 1e6;
+
+float coordinate(const json& line, const char* key) {
+    std::optional<double> value = line.contains(key) ? finiteNumber(line[key], -kMaxCoordinate, kMaxCoordinate) : std::nullopt;
+    if (!value) throw std::invalid_argument(std::string("a touch needs a number \"") + key + "\" within 1e6 of 0");
+    return static_cast<float>(*value);
+}
+
 ScriptEvent parseEvent(const json& line) {
     if (!line.is_object()) throw std::invalid_argument("not a JSON object");
-    if (!line.contains("frame") || !line["frame"].is_number_integer() || line["frame"].get<long long>() < 0)
-        throw std::invalid_argument("\"frame\" must be a whole number of at least 0");
+    std::optional<long long> frame = line.contains("frame") ? wholeNumber(line["frame"], 0, kMaxFrame) : std::nullopt;
+    if (!frame) throw std::invalid_argument("\"frame\" must be a whole number from 0 to " + std::to_string(kMaxFrame));
     ScriptEvent event;
-    event.frame = line["frame"].get<long long>();
+    event.frame = *frame;
     auto text = [&](const char* key) {
         if (!line[key].is_string()) throw std::invalid_argument(std::string("\"") + key + "\" must be a text");
         return line[key].get<std::string>();
@@ -27,12 +43,11 @@ ScriptEvent parseEvent(const json& line) {
         else if (phase == "move") event.kind = ScriptEvent::Kind::TouchMove;
         else if (phase == "end") event.kind = ScriptEvent::Kind::TouchEnd;
         else throw std::invalid_argument("\"touch\" must be \"begin\", \"move\" or \"end\"");
-        for (const char* key : {"id", "x", "y"})
-            if (!line.contains(key) || !line[key].is_number())
-                throw std::invalid_argument(std::string("a touch needs a number \"") + key + "\"");
-        event.id = line["id"].get<int64_t>();
-        event.x = line["x"].get<float>();
-        event.y = line["y"].get<float>();
+        std::optional<long long> id = line.contains("id") ? wholeNumber(line["id"], 0, kMaxTouchId) : std::nullopt;
+        if (!id) throw std::invalid_argument("a touch needs a whole number \"id\" from 0 to " + std::to_string(kMaxTouchId));
+        event.id = *id;
+        event.x = coordinate(line, "x");
+        event.y = coordinate(line, "y");
     } else if (line.contains("text")) {
         event.kind = ScriptEvent::Kind::Text;
         event.text = text("text");
@@ -62,7 +77,10 @@ std::vector<ScriptEvent> parseInputScript(const std::string& text) {
     for (int number = 1; std::getline(lines, line); ++number) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         try {
-            events.push_back(parseEvent(json::parse(line)));
+            std::string why;
+            std::optional<json> value = parseJson(line, kScriptJsonBytes, &why);
+            if (!value) throw std::invalid_argument(why);
+            events.push_back(parseEvent(*value));
         } catch (const std::exception& error) {
             throw ScriptError("line " + std::to_string(number) + ": " + error.what());
         }

@@ -188,29 +188,39 @@ TEST_F(ParseTest, ASilentServerFailsTheRequestAfterTenSecondsOfSilence) {
     EXPECT_EQ(calls.failure.failure, HttpResult::Failure::Timeout);
 }
 
-// The answer that is not JSON goes to the uncaught-error handler, which logs it to the cloud; that
-// record's own answer (not JSON either) is never decoded, so nothing loops.
-TEST_F(ParseTest, AnAnswerThatIsNotJsonReachesTheUncaughtErrorHandlerOnce) {
-    RecordingServer server([](const RecordingServer::Request&) { return RecordingServer::Reply{200, "<html>oops</html>"}; });
-    Parse parse = client(server);
-    ParseDB db(parse, nullptr, DeviceInfo{});
-    std::string lastLogged;
-    loop.onUncaught = [&](std::exception_ptr error) { logUncaughtError(db, 121, error, lastLogged); };
-    Calls calls;
-    parse.Get("Device", std::nullopt, json{{"uniqueId", "x"}}, calls.onSuccess(), calls.onError());
-    ASSERT_TRUE(loop.drain());
+// An answer that cannot be taken in (not JSON, or nested past any real answer) goes to the
+// uncaught-error handler, which logs it to the cloud; that record's own answer is never decoded,
+// so nothing loops.
+TEST_F(ParseTest, AnAnswerThatCannotBeTakenInReachesTheUncaughtErrorHandlerOnce) {
+    struct Case {
+        std::string body;
+        const char* said;
+    };
+    for (const Case& c : {Case{"<html>oops</html>", "not valid JSON"},
+                          Case{"{\"results\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper"}}) {
+        SCOPED_TRACE(c.said);
+        RecordingServer server([&c](const RecordingServer::Request&) { return RecordingServer::Reply{200, c.body}; });
+        Parse parse = client(server);
+        ParseDB db(parse, nullptr, DeviceInfo{});
+        std::string lastLogged;
+        loop.uncaught.clear();
+        loop.onUncaught = [&](std::exception_ptr error) { logUncaughtError(db, 121, error, lastLogged); };
+        Calls calls;
+        parse.Get("Device", std::nullopt, json{{"uniqueId", "x"}}, calls.onSuccess(), calls.onError());
+        ASSERT_TRUE(loop.drain());
 
-    EXPECT_EQ(calls.success, 0);
-    EXPECT_EQ(calls.error, 0);
-    ASSERT_EQ(loop.uncaught.size(), 1u);
-    auto requests = server.requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1].path(), "/parse/classes/Errors");
-    json record = json::parse(requests[1].body);
-    EXPECT_EQ(record["version"], 121);
-    EXPECT_EQ(record["name"], "SyntaxError");
-    EXPECT_NE(record["message"].get<std::string>().find("not valid JSON"), std::string::npos);
-    EXPECT_FALSE(record["stacktrace"].get<std::string>().empty());
+        EXPECT_EQ(calls.success, 0);
+        EXPECT_EQ(calls.error, 0);
+        ASSERT_EQ(loop.uncaught.size(), 1u);
+        auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].path(), "/parse/classes/Errors");
+        json record = json::parse(requests[1].body);
+        EXPECT_EQ(record["version"], 121);
+        EXPECT_EQ(record["name"], "SyntaxError");
+        EXPECT_NE(record["message"].get<std::string>().find(c.said), std::string::npos) << record["message"];
+        EXPECT_FALSE(record["stacktrace"].get<std::string>().empty());
+    }
 }
 
 TEST_F(ParseTest, KeysNeverReachTheLogAndAMissingErrorCallbackIsReported) {

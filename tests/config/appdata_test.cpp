@@ -59,6 +59,25 @@ TEST_F(AppDataFixture, OlderRecordGainsMissingKeysAndKeepsItsValues) {
     EXPECT_EQ(*store->get("musMuted"), false);
 }
 
+// Written by hand or by a damaged disk: each bad value falls back alone, the others are kept.
+TEST_F(AppDataFixture, ValuesOfTheWrongTypeOrRangeKeepTheRestOfTheRecord) {
+    for (const char* scores : {"1e300", "-1e300", "9.3e18", "18446744073709551615", "\"12\"", "[1]"}) {
+        SCOPED_TRACE(scores);
+        store->set("wasPlay", true);
+        store->set("playerId", "player7");
+        store->set("deviceId", 42);
+        store->set("isProperDeviceName", true);
+        store->set("scores", nlohmann::json::parse(scores));
+        record.scores = 0;
+        record.deviceId = "";
+        record.initialize();
+        EXPECT_EQ(record.scores, 0);
+        EXPECT_EQ(record.playerId, "player7");
+        EXPECT_EQ(record.deviceId, "");
+        EXPECT_TRUE(record.isProperDeviceName);
+    }
+}
+
 TEST_F(AppDataFixture, WriteMirrorsIdentities) {
     record.initialize();
     record.playerId = "p1";

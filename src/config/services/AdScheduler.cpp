@@ -3,11 +3,17 @@
 #include "config/services/KvMobileUtils.h"
 #include "game/RandomUtil.h"
 #include "platform/services/AdNetworks.h"
+#include "platform/core/Json.h"
 #include "platform/stage/Stage.h"
+
+#include <cmath>
+#include <limits>
 
 namespace kv {
 
 namespace {
+
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 bool flag(const nlohmann::json& strategy, const char* key) {
     auto it = strategy.find(key);
@@ -45,12 +51,14 @@ std::string AdScheduler::chartboostLocation(const std::string& location) {
 }
 
 // Strict: a request exactly `interval` seconds after the last advertisement is too early.
+// The interval comes from the remote configuration and the time from a file: either may be of the
+// wrong type, and a wrong one is logged once and read as none.
 bool AdScheduler::intervalPassed(const nlohmann::json& strategy) const {
-    const nlohmann::json* last = facade_.store ? facade_.store->get("lastFullscreenAdTime") : nullptr;
-    if (!last || !last->is_number()) return true;
-    auto interval = strategy.find("interval");
-    double seconds = interval != strategy.end() && interval->is_number() ? interval->get<double>() : 0;
-    return facade_.clock.now() - last->get<double>() > seconds * 1000;
+    if (!facade_.store) return true;
+    double last = facade_.store->fields().number("lastFullscreenAdTime", kNone);
+    if (std::isnan(last)) return true;
+    double seconds = JsonFields(strategy, "remote config fsAds").number("interval", 0, 0);
+    return facade_.clock.now() - last > seconds * 1000;
 }
 
 void AdScheduler::showFullscreenAd(const std::string& location, double timeoutSeconds) {
@@ -65,8 +73,7 @@ void AdScheduler::showFullscreenAd(const std::string& location, double timeoutSe
     if (entry == sFSAdStrategy.end() || !entry->is_object()) return;
     const nlohmann::json& strategy = *entry;
     if (!intervalPassed(strategy)) return;
-    auto onOff = strategy.find("strategy");
-    if (onOff != strategy.end() && onOff->is_number() && onOff->get<double>() == 0) return;
+    if (JsonFields(strategy, "remote config fsAds").number("strategy", 1) == 0) return;
     if (flag(strategy, "notonfirst") && facade_.store) {
         const nlohmann::json* first = facade_.store->get("firstlaunch");
         if (first && first->is_boolean() && first->get<bool>()) {

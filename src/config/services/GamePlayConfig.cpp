@@ -1,7 +1,10 @@
 #include "config/services/GamePlayConfig.h"
 
 #include "config/Settings.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
+
+#include <limits>
 
 namespace kv {
 
@@ -41,7 +44,8 @@ void fillConfigDefaults(nlohmann::json& config) {
         log::line("WARNING: gameid not configured!");
     }
     if (missing("appleid")) config["appleid"] = "0";
-    if (missing("version") || !config["version"].is_number_integer()) {
+    // The version is read as an int and compared with the remote one: only a whole number in range is one.
+    if (missing("version") || !wholeNumber(config["version"], 0, std::numeric_limits<int>::max())) {
         config["version"] = 100;
         log::line("WARNING: version not configured!");
     }

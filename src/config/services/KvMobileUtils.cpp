@@ -110,26 +110,19 @@ void KvMobileUtils::onConfigAnswer(const HttpResult& result) {
     }
     // The file may be large: the log keeps its start and its size.
     log("Remote config: " + log::excerpt(result.body));
-    nlohmann::json remote;
-    try {
-        remote = nlohmann::json::parse(result.body);
-    } catch (const nlohmann::json::exception& error) {
-        log("Error parsing remote config: " + log::excerpt(error.what()));
+    std::string why;
+    std::optional<RemoteConfig> remote = readRemoteConfig(result.body, &why);
+    if (!remote) {
+        log("Error parsing remote config: " + log::excerpt(why));
         return failurePath();
     }
-    if (!remote.is_object()) {
-        log("Error parsing remote config: not a JSON object");
-        return failurePath();
-    }
-    apply(remote);
+    apply(*remote);
     sAdConfigReady = true;
 
-    auto version = remote.find("version");
-    const nlohmann::json* denied = store->get("deniedversion");
-    long long deniedVersion = denied && denied->is_number() ? denied->get<long long>() : 0;
-    if (version != remote.end() && version->is_number_integer() &&
-        config["version"].get<long long>() < version->get<long long>() && deniedVersion < version->get<long long>())
-        showUpdatePrompt(version->get<long long>());
+    long long version = remote->version;
+    long long deniedVersion = store->fields().integer("deniedversion", 0);
+    if (config["version"].get<long long>() < version && deniedVersion < version)
+        showUpdatePrompt(version);
     else
         settle();
 
@@ -142,18 +135,10 @@ void KvMobileUtils::onConfigAnswer(const HttpResult& result) {
 }
 
 // A member that is absent, or not of its form, leaves the current value in place.
-void KvMobileUtils::apply(const nlohmann::json& remote) {
-    auto member = [&remote](const char* key) {
-        auto it = remote.find(key);
-        return it == remote.end() ? nullptr : &*it;
-    };
-    if (auto* on = member("fullscreenAds"); on && on->is_number()) ads.sFullscreenAdStrategy = on->get<int>();
-    if (auto* table = member("fsAds"); table && table->is_object()) ads.sFSAdStrategy = *table;
-    if (auto* games = member("promoGames"); games && games->is_array()) {
-        sPromoGames.clear();
-        for (const auto& name : *games)
-            if (name.is_string()) sPromoGames.push_back(name.get<std::string>());
-    }
+void KvMobileUtils::apply(const RemoteConfig& remote) {
+    if (remote.fullscreenAds) ads.sFullscreenAdStrategy = *remote.fullscreenAds;
+    if (remote.fsAds) ads.sFSAdStrategy = *remote.fsAds;
+    if (remote.promoGames) sPromoGames = *remote.promoGames;
 }
 
 void KvMobileUtils::showUpdatePrompt(long long version) {

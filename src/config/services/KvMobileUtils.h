@@ -5,6 +5,7 @@
 #include "config/services/AdScheduler.h"
 #include "config/services/NotificationPlan.h"
 #include "config/services/PromoImages.h"
+#include "config/services/RemoteConfig.h"
 #include "config/services/ServicePlatform.h"
 #include "config/services/Timers.h"
 
@@ -93,7 +94,7 @@ private:
     void setUpServices();
     void onConfigAnswer(const HttpResult& result);
     void failurePath();
-    void apply(const nlohmann::json& remote);
+    void apply(const RemoteConfig& remote);
     void showUpdatePrompt(long long version);
     void settle();
     void runWaitingItems();

@@ -1,13 +1,14 @@
 #include "platform/store/Store.h"
 
+#include "platform/core/BoundedFile.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <unistd.h>
 
 namespace kv {
@@ -21,28 +22,34 @@ double epochMillis() {
     return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-void moveAside(const fs::path& file, const std::string& name) {
+// Keeps a file that could not be taken in as NAME.corrupt-<milliseconds>, so that the next flush
+// cannot overwrite what may still be the player's only copy. False when it cannot be moved.
+bool moveAside(const fs::path& file, const std::string& name, const std::string& why) {
     fs::path aside = file.parent_path() / (name + ".corrupt-" + std::to_string(static_cast<long long>(epochMillis())));
     std::error_code error;
     fs::rename(file, aside, error);
-    if (error)
-        log::line("store " + name + ": cannot move the unreadable file aside: " + error.message());
-    else
-        log::line("store " + name + ": file was not valid, kept as " + aside.filename().string() + "; starting empty");
+    if (error) {
+        log::line("store " + name + ": " + why + ", and it cannot be moved aside: " + error.message());
+        return false;
+    }
+    log::line("store " + name + ": " + why + ", kept as " + aside.filename().string() + "; starting empty");
+    return true;
 }
 
-nlohmann::json load(const fs::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nlohmann::json::object();
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    nlohmann::json values = nlohmann::json::parse(text.str(), nullptr, false);
-    if (values.is_discarded() || !values.is_object()) {
-        moveAside(file, name);
-        return nlohmann::json::object();
+// The stored values, an empty object for a new store, or nullopt when the file is there, could
+// not be taken in and could not be moved out of the way either.
+std::optional<nlohmann::json> load(const fs::path& file, const std::string& name) {
+    FileText read = readBoundedFile(file, kStoreJsonBytes);
+    if (read.status == FileText::Status::Absent) return nlohmann::json::object();
+    std::string why;
+    if (!read.read()) {
+        why = read.reason();
+    } else if (std::optional<nlohmann::json> values = parseJson(read.text, kStoreJsonBytes, &why)) {
+        if (values->is_object()) return values;
+        why = "not a JSON object";
     }
-    return values;
+    if (!moveAside(file, name, "the file is " + why)) return std::nullopt;
+    return nlohmann::json::object();
 }
 
 // Writes all of text to a new file and syncs it; false on any failure.
@@ -100,7 +107,9 @@ std::unique_ptr<Store> Store::open(const fs::path& dir, const std::string& name)
         return nullptr;
     }
     fs::path file = dir / (name + ".json");
-    return std::unique_ptr<Store>(new Store(name, file, load(file, name)));
+    std::optional<nlohmann::json> values = load(file, name);
+    if (!values) return nullptr;
+    return std::unique_ptr<Store>(new Store(name, file, std::move(*values)));
 }
 
 const nlohmann::json* Store::get(const std::string& key) const {

@@ -13,9 +13,11 @@ namespace kv {
 // file, syncs it and renames it over the last good copy, so a failed flush never damages it.
 class Store {
 public:
-    // Opens (or creates) the store. A file that is not a JSON object is moved aside as
-    // NAME.corrupt-<milliseconds> and the store starts empty. Returns nullptr when the name is not
-    // a plain file name or the directory cannot be made.
+    // Opens (or creates) the store. A file that cannot be taken in (not a JSON object, too large,
+    // too deep, not a regular file, a read error) is logged, moved aside as
+    // NAME.corrupt-<milliseconds>, and the store starts empty. Returns nullptr when the name is not
+    // a plain file name, the directory cannot be made, or such a file cannot be moved aside: a
+    // store that would overwrite it on its first flush is worse than none.
     static std::unique_ptr<Store> open(const std::filesystem::path& dir, const std::string& name);
 
     const nlohmann::json* get(const std::string& key) const;

@@ -108,6 +108,10 @@ TEST_F(RemoteConfig, EveryKindOfFailureSettlesWithTheDefaultsAndAnnouncesOnce) {
                           Case{"a server error", tempting, 500, false, false},
                           Case{"null", "null", 200, false, false},
                           Case{"not an object", "[1, 2]", 200, false, false},
+                          Case{"100000 deep arrays", R"({"fullscreenAds": 0, "fsAds": )" + std::string(100000, '[') +
+                                                         std::string(100000, ']') + "}", 200, false, false},
+                          Case{"over 256 KiB", R"({"fullscreenAds": 0, "pad": ")" + std::string(256 << 10, 'x') + "\"}",
+                               200, false, false},
                           Case{"a host that stalls", "", 200, true, false},
                           Case{"an untrusted certificate", tempting, 200, false, true}}) {
         SCOPED_TRACE(c.what);
@@ -148,6 +152,32 @@ TEST_F(RemoteConfig, AbsentMembersKeepWhatAnEarlierFetchSetAndAZeroSwitchStopsEv
     settle();
     EXPECT_TRUE(revmob.calls.empty());
     EXPECT_FALSE(utils->store->get("lastFullscreenAdTime"));
+}
+
+// Numbers beyond their range are not converted: the current value stays and the prompt is judged
+// on what is left.
+TEST_F(RemoteConfig, OutOfRangeNumbersLeaveTheCurrentValues) {
+    struct Case {
+        const char* file;
+        const char* denied; // stored in the facade record before the start
+        bool prompt;
+    };
+    for (const Case& c : {Case{R"({"fullscreenAds": 1e300, "version": 1e300})", "0", false},
+                          Case{R"({"fullscreenAds": -1e300, "version": 9.3e18})", "0", false},
+                          Case{R"({"fullscreenAds": 2, "version": 18446744073709551615})", "0", false},
+                          Case{R"({"fullscreenAds": "0", "version": 122})", "1e300", true},
+                          Case{R"({"fullscreenAds": 0.5, "version": 122})", "-9.3e18", true}}) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        test::writeFile(data / "kvdata_Kelvora.json", std::string(R"({"deniedversion": )") + c.denied + "}");
+        host().put(kConfigFile, c.file);
+        restart();
+        ASSERT_TRUE(waitFor([&] { return announced == 1; }));
+        settle();
+        EXPECT_EQ(utils->ads.sFullscreenAdStrategy, 1);
+        EXPECT_EQ(dialogs->shown().size(), c.prompt ? 1u : 0u);
+    }
 }
 
 } // namespace

@@ -95,6 +95,48 @@ TEST_F(Headless, BadInputAndArgumentsExitWithStatusTwo) {
     EXPECT_EQ(run("--headless --frames 1 --config " + path("bad.json")), 2);
 }
 
+// Every hostile --input and --config ends the run at once with one line on stderr and status 2.
+TEST_F(Headless, HostileInputAndConfigFilesAreOneLineAndStatusTwo) {
+    fs::create_directory(path("folder"));
+    test::writeFile(path("huge.jsonl"), std::string((16 << 20) + 1, '\n'));
+    test::writeFile(path("huge.json"), "{\"language\": \"" + std::string(64 << 10, 'x') + "\"}");
+    test::writeFile(path("deep.json"), std::string(30000, '[') + std::string(30000, ']'));
+    test::writeFile(path("deep.jsonl"), "{\"frame\": 1, \"key\": " + std::string(100000, '[') + std::string(100000, ']') + "}\n");
+    struct Case {
+        std::string option;
+        std::string file;
+        const char* said;
+    };
+    for (const Case& c : {Case{"--input", path("folder"), "not a regular file"},
+                          Case{"--input", "/dev/zero", "not a regular file"},
+                          Case{"--input", path("huge.jsonl"), "too large"},
+                          Case{"--input", path("deep.jsonl"), "line 1: nested deeper"},
+                          Case{"--input", path("absent.jsonl"), "absent"},
+                          Case{"--config", path("folder"), "not a regular file"},
+                          Case{"--config", "/dev/zero", "not a regular file"},
+                          Case{"--config", path("huge.json"), "too large"},
+                          Case{"--config", path("deep.json"), "nested deeper"}}) {
+        SCOPED_TRACE(c.option + " " + c.file);
+        EXPECT_EQ(run("--headless --frames 3 " + c.option + " '" + c.file + "'"), 2);
+        std::string text = err();
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+}
+
+TEST_F(Headless, ScriptNumbersOutOfRangeAreBadLines) {
+    for (std::string line : {R"({"frame": 1e300, "key": "A"})", R"({"frame": -1e300, "key": "A"})",
+                             R"({"frame": 9.3e18, "key": "A"})", R"({"frame": 18446744073709551615, "key": "A"})",
+                             R"({"frame": 1, "touch": "begin", "id": 9.3e18, "x": 1, "y": 1})",
+                             R"({"frame": 1, "touch": "begin", "id": 1, "x": 1e300, "y": 1})",
+                             R"({"frame": 1, "touch": "begin", "id": 1, "x": 1, "y": -1e300})"}) {
+        SCOPED_TRACE(line);
+        test::writeFile(path("in.jsonl"), "\n" + line + "\n");
+        EXPECT_EQ(run("--headless --frames 3 --input " + path("in.jsonl")), 2);
+        EXPECT_NE(err().find("line 2"), std::string::npos) << err();
+    }
+}
+
 TEST_F(Headless, NoDisplayWithoutHeadlessIsOneLineAndStatusTwo) {
     EXPECT_EQ(run("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"), 2);
     std::string text = err();

@@ -1,7 +1,12 @@
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
 #include "platform/store/Store.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
 
 namespace kv {
 
@@ -83,6 +88,55 @@ TEST(Store, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
             }
         }
         EXPECT_EQ(aside, 1) << content;
+    }
+}
+
+// Files that exist but cannot be taken in: each is logged, set aside, and never overwritten.
+TEST(Store, AFileThatCannotBeTakenInIsKeptAsideAndNotOverwritten) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* logged;
+        fs::file_type kept;
+        uintmax_t size = 0;
+    };
+    const std::string deep = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string large = "{\"a\": \"" + std::string(kStoreJsonBytes, 'x') + "\"}";
+    using T = fs::file_type;
+    auto write = [](const std::string& text) { return [text](const fs::path& f) { test::writeFile(f, text); }; };
+    for (const Case& c :
+         {Case{"100000 deep arrays", write(deep), "nested deeper", T::regular, deep.size()},
+          Case{"over 1 MiB", write(large), "too large", T::regular, large.size()},
+          Case{"a directory (EISDIR)", [](const fs::path& f) { fs::create_directory(f); }, "not a regular file", T::directory},
+          Case{"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "not a regular file", T::fifo},
+          // The memory file reads as EIO at offset 0: a real read error that root cannot get past.
+          Case{"a read error (EIO)", [](const fs::path& f) { fs::create_symlink("/proc/self/mem", f); },
+               "unreadable: Input/output error", T::symlink}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        log::setQuiet(true);
+        log::setFile(dir.path() / "log.txt");
+        c.make(dir.path() / "game.json");
+        auto store = Store::open(dir.path(), "game");
+        log::setFile({});
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->values().empty());
+        std::string text = test::readFile(dir.path() / "log.txt");
+        EXPECT_NE(text.find("store game: the file is " + std::string(c.logged)), std::string::npos) << text;
+        EXPECT_NE(text.find("kept as game.corrupt-"), std::string::npos) << text;
+
+        store->set("best_score", "12");
+        ASSERT_TRUE(store->flush());
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            if (entry.path().filename().string().rfind("game.corrupt-", 0) == 0) aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fs::symlink_status(aside[0]).type(), c.kept);
+        if (c.kept == fs::file_type::regular) {
+            EXPECT_EQ(fs::file_size(aside[0]), c.size);
+        }
+        // The next start is clean and reads what was flushed.
+        EXPECT_EQ(*Store::open(dir.path(), "game")->get("best_score"), "12");
     }
 }
 
