@@ -111,7 +111,7 @@ TEST(Mix, TheNoisiestMomentStaysBelowFullScaleAndTheMusicRecovers) {
     EXPECT_LT(drift, 1e-3);
 }
 
-// Alone, each sound is loud enough to be heard over the music, and the limiter leaves it as it is.
+// Alone, each sound keeps a level that is plainly heard, and the limiter leaves it as it is.
 TEST(Mix, ASingleSoundKeepsItsLoudnessAndPassesTheLimiterUnchanged) {
     const Sounds& s = sounds();
     const struct {

@@ -74,6 +74,8 @@ class MixerAudio : public Audio {
 public:
     MixerAudio(Post post, int channels, int rate, int outputs)
         : state_(std::make_shared<MixerState>(post, channels)), channels_(channels), limiter_(rate, outputs) {
+        // Outside the bridge's lock: the mixer's thread takes that lock while it holds its own.
+        Mix_SetPostMix(limit, &limiter_);
         Bridge& b = bridge();
         std::lock_guard lock(b.mutex);
         b.post = std::move(post);
@@ -141,7 +143,6 @@ public:
     // The mixer runs on its own clock and reports ends itself.
     void tick() override {}
     int channels() const override { return channels_; }
-    Limiter& limiter() { return limiter_; }
 
 private:
     int freeChannel() const {
@@ -184,7 +185,6 @@ std::unique_ptr<Audio> openMixerAudio(Post post, int channels, std::string& erro
     int rate = 0, outputs = 0;
     Mix_QuerySpec(&rate, nullptr, &outputs);
     auto audio = std::make_unique<MixerAudio>(std::move(post), channels, rate, outputs);
-    Mix_SetPostMix(limit, &audio->limiter());
     {
         Bridge& b = bridge();
         std::lock_guard lock(b.mutex);

@@ -62,7 +62,10 @@ public:
 
     Signal() = default;
     // An emission under way when the signal dies calls no further slots.
-    ~Signal() { clear(); }
+    ~Signal() {
+        for (Entry& e : list_->entries) e.id = 0;
+        list_->sweep();
+    }
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
@@ -70,10 +73,6 @@ public:
         uint64_t id = ++list_->next;
         list_->entries.push_back({id, std::make_shared<Slot>(std::move(slot))});
         return Connection(list_, id);
-    }
-    void clear() {
-        for (Entry& e : list_->entries) e.id = 0;
-        list_->sweep();
     }
     bool empty() const {
         for (const Entry& e : list_->entries)
@@ -87,9 +86,9 @@ public:
         const size_t count = list->entries.size();
         for (size_t i = 0; i < count; ++i) {
             if (list->entries[i].id == 0) continue;
-            // Held while it runs: the slot may disconnect itself, which frees its entry.
-            std::shared_ptr<Slot> slot = list->entries[i].slot;
-            (*slot)(args...);
+            // Entries may move while it runs (a slot may subscribe); the slot itself stays put.
+            const Slot& slot = *list->entries[i].slot;
+            slot(args...);
         }
     }
 
@@ -105,7 +104,8 @@ private:
                 if (e.id == id) e.id = 0;
             sweep();
         }
-        // Entries are only erased outside emissions, so that running ones keep their indices.
+        // Entries are only erased outside emissions: an emission walks them by index, and a slot
+        // that ended its own subscription may still be running.
         void sweep() {
             if (emitting == 0) std::erase_if(entries, [](const Entry& e) { return e.id == 0; });
         }
