@@ -39,9 +39,9 @@ Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool f
     sso = Store::open(stage.dataDir, "game");
     if (!sso) log::line("store game: could not be opened; settings take their defaults");
 
-    stage.touchBegin.subscribe([this](const StageTouch& t) { onTouchBegin(t); });
-    stage.touchMove.subscribe([this](const StageTouch& t) { onTouchMove(t); });
-    stage.touchEnd.subscribe([this](const StageTouch& t) { onTouchEnd(t); });
+    subscriptions_.push_back(stage.touchBegin.subscribe([this](const StageTouch& t) { onTouchBegin(t); }));
+    subscriptions_.push_back(stage.touchMove.subscribe([this](const StageTouch& t) { onTouchMove(t); }));
+    subscriptions_.push_back(stage.touchEnd.subscribe([this](const StageTouch& t) { onTouchEnd(t); }));
     buildTables();
 
     prepareShapes();
@@ -51,11 +51,11 @@ Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool f
     settings.viewportHeight = stage.stageHeight;
     gpu = std::make_unique<Framework>(stage, settings);
 
-    stage.activate.subscribe([this] { onStageActive(); });
-    stage.deactivate.subscribe([this] { onStageDeactivate(); });
+    subscriptions_.push_back(stage.activate.subscribe([this] { onStageActive(); }));
+    subscriptions_.push_back(stage.deactivate.subscribe([this] { onStageDeactivate(); }));
     if (stage.keepAwake) stage.keepAwake(true);
 
-    gpu->rootCreated.subscribe([this] { rootCreated(); });
+    subscriptions_.push_back(gpu->rootCreated.subscribe([this] { rootCreated(); }));
     installArtCalls();
 }
 
@@ -96,7 +96,7 @@ void Logic::rootCreated() {
     if (alert_ii) alert_ii->visible = alert_v;
     nicknameOnOverlay(true);
     resize();
-    gpu->enterFrame.subscribe([this] { onFrame(); });
+    subscriptions_.push_back(gpu->enterFrame.subscribe([this] { onFrame(); }));
     built_game = true;
     resize();
 }

@@ -15,12 +15,14 @@
 #include "screens/ControlsState.h"
 #include "screens/ChooserState.h"
 #include "screens/MenuState.h"
+#include "platform/core/Signal.h"
 #include "platform/stage/Stage.h"
 #include "platform/store/Store.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kv {
 
@@ -297,6 +299,9 @@ public:
     void pressPrivacy();
     // Frame stage 3: the badge's pulse.
     void pulseBadge();
+
+    // Declared last, so that the subscriptions end first when this object is destroyed.
+    std::vector<Connection> subscriptions_;
 };
 
 // True when the text is the canonical decimal form of its own value ("2", "2.5"; not "02", "2.0",

@@ -14,8 +14,8 @@ namespace kv {
 
 Main::Main(Stage& stage)
     : CONFIG(gamePlayConfig(Settings())), stage_(stage), app_(stage.dataDir, stage.audio), utils_(app_, stage.clock) {
-    stage_.resize.subscribe([this] { resizeStage(); });
-    stage_.uncaughtError.subscribe([this](std::exception_ptr error) { onUncaughtError(error); });
+    subscriptions_.push_back(stage_.resize.subscribe([this] { resizeStage(); }));
+    subscriptions_.push_back(stage_.uncaughtError.subscribe([this](std::exception_ptr error) { onUncaughtError(error); }));
 }
 
 void Main::configureServices(HttpClient& http, const Settings& settings) {
@@ -69,8 +69,8 @@ void Main::onActivatedEvent() {
     app_.version = utils_.config["version"].get<int>();
     app_.initialize(*logic_);
     // After the facade's own handlers, which init() registered.
-    stage_.deactivate.subscribe([this] { app_.onDeactivate(); });
-    stage_.activate.subscribe([this] { app_.onActivate(); });
+    subscriptions_.push_back(stage_.deactivate.subscribe([this] { app_.onDeactivate(); }));
+    subscriptions_.push_back(stage_.activate.subscribe([this] { app_.onActivate(); }));
     placeLoadScreen();
     logic_->reportError = [this](const std::string& message) { app_.reportError(message); };
     logic_->saveBestScore = [this](double score) { app_.saveBestScore(score); };

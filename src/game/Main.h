@@ -5,11 +5,13 @@
 #include "config/services/DesktopServices.h"
 #include "config/services/KvMobileUtils.h"
 #include "game/Logic.h"
+#include "platform/core/Signal.h"
 #include "platform/stage/Stage.h"
 
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kv {
 
@@ -70,6 +72,8 @@ private:
     int startWait_ = 0; // the timer that ends the wait for the announcement
     // Answers of dialogs still on their way when the root goes find nothing to act on.
     Lifetime lifetime_;
+    // Declared last, so that the subscriptions end first when this object is destroyed.
+    std::vector<Connection> subscriptions_;
 };
 
 } // namespace kv

@@ -61,14 +61,14 @@ void Logic::prepareNickname() {
     nicknameAlpha = [this](double alpha) { nick.nick_input_mc->alpha = alpha; };
     takeNickname = [this] { return nameRule(*this); };
 
-    stage.touchBegin.subscribe([this](const StageTouch& t) {
+    subscriptions_.push_back(stage.touchBegin.subscribe([this](const StageTouch& t) {
         if (onBox(*this, t))
             nick.focus();
         else
             nick.unfocus();
-    });
-    stage.textInput.subscribe([this](std::string_view text) { nick.type(text); });
-    stage.keyDown.subscribe([this](std::string_view key) { nick.key(key); });
+    }));
+    subscriptions_.push_back(stage.textInput.subscribe([this](std::string_view text) { nick.type(text); }));
+    subscriptions_.push_back(stage.keyDown.subscribe([this](std::string_view key) { nick.key(key); }));
 }
 
 // A longer text (a paste) is cut on the next frame the menu can show.

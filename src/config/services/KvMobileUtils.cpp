@@ -42,8 +42,8 @@ void KvMobileUtils::init(Stage* stage, nlohmann::json configRecord) {
                     platform_.builtInImage);
     // Registered before the fetch: when it fails at once, the root initialises the application
     // singleton from inside it, and the facade's handlers must come before the singleton's.
-    stage_->deactivate.subscribe([this] { onDeactivate(); });
-    stage_->activate.subscribe([this] { onActivate(); });
+    subscriptions_.push_back(stage_->deactivate.subscribe([this] { onDeactivate(); }));
+    subscriptions_.push_back(stage_->activate.subscribe([this] { onActivate(); }));
     if (stage_->keepAwake) stage_->keepAwake(true);
     fetchRemoteConfig();
 }

@@ -8,6 +8,7 @@
 #include "config/services/RemoteConfig.h"
 #include "config/services/ServicePlatform.h"
 #include "config/services/Timers.h"
+#include "platform/core/Signal.h"
 
 #include <nlohmann/json.hpp>
 
@@ -106,6 +107,8 @@ private:
     ServicePlatform platform_;
     Stage* stage_ = nullptr;
     Lifetime lifetime_;
+    // Declared last, so that the subscriptions end first when this object is destroyed.
+    std::vector<Connection> subscriptions_;
 };
 
 } // namespace kv

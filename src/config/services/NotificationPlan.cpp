@@ -18,14 +18,15 @@ const nlohmann::json& member(const nlohmann::json& object, const char* key) {
 void NotificationPlan::listen(NotificationScheduler& scheduler) {
     if (listening_ == &scheduler) return;
     listening_ = &scheduler;
+    subscriptions_.clear();
     auto arrived = [this, &scheduler](const nlohmann::json& data) {
         scheduler.setBadgeNumber(0);
         auto id = data.is_object() ? data.find("notid") : data.end();
         bool invitation = data.is_object() && id != data.end() && id->is_number() && id->get<double>() >= kFirstId;
         if (logEvent_) logEvent_(invitation ? "startNotifInvitation" : "startNotifCustom");
     };
-    scheduler.received.subscribe(arrived);
-    scheduler.opened.subscribe(arrived);
+    subscriptions_.push_back(scheduler.received.subscribe(arrived));
+    subscriptions_.push_back(scheduler.opened.subscribe(arrived));
 }
 
 void NotificationPlan::schedule(const nlohmann::json& config, NotificationScheduler* scheduler, Clock& clock,

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/core/Signal.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kv {
 
@@ -27,6 +30,8 @@ private:
 
     NotificationScheduler* listening_ = nullptr;
     LogEvent logEvent_;
+    // Only those to the scheduler listened to now.
+    std::vector<Connection> subscriptions_;
 };
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #include "platform/audio/MixerAudio.h"
 
 #include "platform/audio/Completions.h"
+#include "platform/audio/Mix.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/audio/Wav.h"
 #include "platform/core/Log.h"
@@ -8,8 +9,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <algorithm>
-#include <cmath>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -37,8 +36,14 @@ void SDLCALL onChannelFinished(int channel) {
     if (b.post && b.ended) b.post([ended = b.ended, channel] { ended(channel); });
 }
 
-int mixerVolume(double volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
+static_assert(MIX_MAX_VOLUME == mix::kVolumeSteps);
+
+// Runs on the mixer's thread, on the sum of every channel. The mixer sums in floating point
+// (see openMixerAudio), so what goes over full scale is still whole here.
+void SDLCALL limit(void* limiter, Uint8* stream, int bytes) {
+    auto* samples = reinterpret_cast<float*>(stream);
+    auto* l = static_cast<Limiter*>(limiter);
+    l->process(samples, static_cast<size_t>(bytes) / sizeof(float) / static_cast<size_t>(l->channels()));
 }
 
 // The mixer's channels are reused; our channel ids are not. Each mixer channel keeps the ids
@@ -67,8 +72,10 @@ struct MixerState {
 
 class MixerAudio : public Audio {
 public:
-    MixerAudio(Post post, int channels)
-        : state_(std::make_shared<MixerState>(post, channels)), channels_(channels) {
+    MixerAudio(Post post, int channels, int rate, int outputs)
+        : state_(std::make_shared<MixerState>(post, channels)), channels_(channels), limiter_(rate, outputs) {
+        // Outside the bridge's lock: the mixer's thread takes that lock while it holds its own.
+        Mix_SetPostMix(limit, &limiter_);
         Bridge& b = bridge();
         std::lock_guard lock(b.mutex);
         b.post = std::move(post);
@@ -78,6 +85,8 @@ public:
     }
 
     ~MixerAudio() override {
+        // Waits for the mixer's thread to leave the limiter before it goes.
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_ChannelFinished(nullptr);
         {
             Bridge& b = bridge();
@@ -112,7 +121,7 @@ public:
         // Picking the channel here lets its volume be set before the first sample sounds.
         int channel = freeChannel();
         if (channel < 0) return std::nullopt;
-        Mix_Volume(channel, mixerVolume(volume));
+        Mix_Volume(channel, mix::channelVolume(volume));
         if (Mix_PlayChannel(channel, chunks_[sound], 0) < 0) return std::nullopt;
         ChannelId id = ++next_;
         state_->started[channel].push_back(id);
@@ -122,7 +131,7 @@ public:
 
     void setVolume(ChannelId id, double volume) override {
         int channel = state_->sounding(id);
-        if (channel >= 0) Mix_Volume(channel, mixerVolume(volume));
+        if (channel >= 0) Mix_Volume(channel, mix::channelVolume(volume));
     }
 
     void stop(ChannelId id) override {
@@ -146,6 +155,7 @@ private:
     int channels_;
     std::vector<Mix_Chunk*> chunks_;
     ChannelId next_ = 0;
+    Limiter limiter_;
 };
 
 } // namespace
@@ -163,14 +173,18 @@ std::unique_ptr<Audio> openMixerAudio(Post post, int channels, std::string& erro
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
+    // Floating point, so that the channels sum without clipping and the limiter sees the true sum:
+    // an integer mix would have cut the peaks off before it.
+    if (Mix_OpenAudioDevice(44100, AUDIO_F32SYS, 2, 1024, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     Mix_AllocateChannels(channels);
-    auto audio = std::make_unique<MixerAudio>(std::move(post), channels);
+    int rate = 0, outputs = 0;
+    Mix_QuerySpec(&rate, nullptr, &outputs);
+    auto audio = std::make_unique<MixerAudio>(std::move(post), channels, rate, outputs);
     {
         Bridge& b = bridge();
         std::lock_guard lock(b.mutex);

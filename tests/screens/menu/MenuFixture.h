@@ -44,9 +44,6 @@ struct MenuFixture : LogicFixture {
     // The next start of the game on this device: the old controller's subscriptions go with it.
     void restart() {
         logic.reset();
-        for (auto* signal : {&stage.touchBegin, &stage.touchMove, &stage.touchEnd}) signal->clear();
-        for (auto* signal : {&stage.textInput, &stage.keyDown}) signal->clear();
-        for (auto* signal : {&stage.activate, &stage.deactivate, &stage.resize}) signal->clear();
         prepare();
     }
 
