@@ -1,6 +1,7 @@
 #include "config/services/ServicesFixture.h"
 
 #include "game/Main.h"
+#include "platform/store/Store.h"
 
 namespace kv {
 namespace {
@@ -41,9 +42,9 @@ struct Root : test::ServicesFixture {
         logic().showAd();
         turnRoot();
     }
-    // Pending writes of the store "game" reach the disk, as the frame loop would do it.
-    void flushGameStore() {
-        clock.advance(1500);
+    // The next displayed frame.
+    void nextFrame() {
+        clock.advance(1000.0 / 60);
         logic().gpu->frame();
     }
 };
@@ -106,7 +107,8 @@ TEST_F(Root, NeverHoldsForTheRunOnlyAndRateHoldsForGood) {
     EXPECT_EQ(logic().getSo("dshrb"), "1");
     EXPECT_TRUE(rating->ratedThisVersion());
     EXPECT_EQ(urls.opened().back(), "market://details?id=x");
-    flushGameStore();
+    nextFrame();
+    EXPECT_EQ(*Store::open(stage->dataDir, "game")->get("dshrb"), "1") << "the answer is on disk by the next frame";
 
     startRoot();
     turnRoot();
