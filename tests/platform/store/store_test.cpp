@@ -53,7 +53,7 @@ TEST(Store, FailedFlushKeepsTheLastGoodFile) {
     fs::create_directories(dir.path() / "game.json.tmp" / "in-the-way");
     store->set("best_score", "130");
     EXPECT_FALSE(store->flush());
-    EXPECT_EQ(test::readFile(dir.path() / "game.json"), good);
+    ASSERT_EQ(test::readFile(dir.path() / "game.json"), good);
     EXPECT_EQ(*Store::open(dir.path(), "game")->get("best_score"), "120");
 
     fs::remove_all(dir.path() / "game.json.tmp");
