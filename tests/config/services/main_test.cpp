@@ -108,7 +108,8 @@ TEST_F(Root, NeverHoldsForTheRunOnlyAndRateHoldsForGood) {
     EXPECT_TRUE(rating->ratedThisVersion());
     EXPECT_EQ(urls.opened().back(), "market://details?id=x");
     nextFrame();
-    EXPECT_EQ(Store::open(stage->dataDir, "game")->values().value("dshrb", ""), "1") << "the answer is on disk by the next frame";
+    EXPECT_EQ(Store::open(stage->dataDir, "game")->values().value("dshrb", ""), "1")
+        << "the answer is on disk by the next frame";
 
     startRoot();
     turnRoot();

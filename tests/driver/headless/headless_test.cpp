@@ -129,22 +129,25 @@ std::pair<double, double> centre(const nlohmann::json& button) {
 }
 
 std::string tap(int frame, std::pair<double, double> at) {
-    std::string where = ", \"id\": 1, \"x\": " + std::to_string(at.first) + ", \"y\": " + std::to_string(at.second) + "}\n";
+    std::string where =
+        ", \"id\": 1, \"x\": " + std::to_string(at.first) + ", \"y\": " + std::to_string(at.second) + "}\n";
     return "{\"frame\": " + std::to_string(frame) + ", \"touch\": \"begin\"" + where + "{\"frame\": " +
            std::to_string(frame + 1) + ", \"touch\": \"end\"" + where;
 }
 
 // The game picks the joystick on the settings screen and is then sent a quit signal in the middle
-// of an endless run: it keeps the mode, writes its dump and exits with 128 + the signal.
+// of a long run: it keeps the mode, writes its dump and exits with 128 + the signal.
 TEST_F(Headless, AQuitSignalEndsTheRunCleanly) {
     const std::string size = " --size 320x180";
     ASSERT_EQ(run("--headless --frames 12 --dump " + path("buttons.json") + size), 0) << err();
     nlohmann::json buttons = nlohmann::json::parse(test::readFile(path("buttons.json")))["buttons"];
     test::writeFile(path("in.jsonl"), tap(12, centre(buttons["settingsbtn"])) + tap(40, centre(buttons["sfjbtn"])));
 
+    // Far more frames than the taps need, but a bound, should the run never get that far.
+    const long long frames = 50000;
     for (int signal : {SIGTERM, SIGINT}) {
         fs::remove_all(dir.path() / "data");
-        std::vector<std::string> words = {binary,   "--headless", "--frames",     "1000000000",
+        std::vector<std::string> words = {binary,   "--headless", "--frames",     std::to_string(frames),
                                           "--size", "320x180",    "--input",      path("in.jsonl"),
                                           "--dump", path("dump.json"), "--data-dir", (dir.path() / "data").string()};
         std::vector<char*> argv;
@@ -174,7 +177,7 @@ TEST_F(Headless, AQuitSignalEndsTheRunCleanly) {
         EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << err();
         nlohmann::json state = dump();
         EXPECT_GT(state["frames_run"].get<long long>(), 40);
-        EXPECT_LT(state["frames_run"].get<long long>(), 1000000000);
+        EXPECT_LT(state["frames_run"].get<long long>(), frames);
         EXPECT_EQ(state["stores"]["game"]["control_mode"], "3");
         auto stored = nlohmann::json::parse(test::readFile(dir.path() / "data" / "game.json"));
         EXPECT_EQ(stored["control_mode"], "3");
