@@ -249,7 +249,7 @@ void Session::onFrame() {
     pressPlayWhenReady();
     if (Logic* logic = main_->logic()) {
         logic->gpu->frame();
-        logic->retryFlushWhilePaused();
+        logic->flushSoWhilePaused();
     }
     main_->app().advance(stage_.clock.now());
     notePeaks();

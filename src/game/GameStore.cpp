@@ -58,17 +58,22 @@ void Logic::saveSo(const std::string& key, const std::string& value) {
 }
 
 // Writes that came in a burst reach the disk once, more than 1000 ms after the first of them; a
-// value the player chose goes with the next frame, so that quitting right after keeps it. After a
-// failure the pending values wait for the retry time, whatever is written meanwhile.
-void Logic::flushSoIfDue() {
-    if (sso_lsmtm == -1) return;
-    bool due = sso_failed ? currentTime >= sso_retrymtm : currentTime - sso_lsmtm > 1000;
-    if (due || sso_chosen) flushSo();
+// value the player chose goes at once, so that quitting right after keeps it. After a failure the
+// other pending values wait for the retry time, whatever is written meanwhile.
+bool Logic::soFlushDue(double now) const {
+    if (sso_lsmtm == -1) return false;
+    if (sso_chosen) return true;
+    return sso_failed ? now >= sso_retrymtm : now - sso_lsmtm > 1000;
 }
 
-// No frames run in the background, but a flush that failed is still tried again on time.
-void Logic::retryFlushWhilePaused() {
-    if (rendering_paused && sso_failed && stage.clock.now() >= sso_retrymtm) flushSo();
+void Logic::flushSoIfDue() {
+    if (soFlushDue(currentTime)) flushSo();
+}
+
+// No frames run in the background, but a dialog's answer may come there, and a failed flush is
+// still due again on time.
+void Logic::flushSoWhilePaused() {
+    if (rendering_paused && soFlushDue(stage.clock.now())) flushSo();
 }
 
 // A failing disk is tried again after 1 s, then after twice the last wait up to 30 s; the run of

@@ -77,9 +77,11 @@ public:
     void setSo(const std::string& key, const std::string& value);
     // A value the player set on purpose: the next frame flushes it.
     void saveSo(const std::string& key, const std::string& value);
+    bool soFlushDue(double now) const;
     void flushSoIfDue();
-    // Called on every turn of the loop, also while paused (when onFrame does not run).
-    void retryFlushWhilePaused();
+    // Called on every turn of the loop, so that the store is kept while paused too (when onFrame
+    // does not run).
+    void flushSoWhilePaused();
     // One try now for whatever is pending: on going to the background and at quit.
     void flushSo();
 

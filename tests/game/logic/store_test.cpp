@@ -127,8 +127,8 @@ TEST_F(LogicFixture, RetriesOfAFailingDiskWaitNoLongerThanThirtySeconds) {
     EXPECT_EQ(storedOnDisk("best_score"), "70");
 }
 
-// No frames run in the background; the driver's loop still gives a failed flush its retries there.
-TEST_F(LogicFixture, AFlushThatFailedInTheBackgroundIsRetriedThere) {
+// No frames run in the background; the driver's loop still keeps the store there.
+TEST_F(LogicFixture, TheStoreIsKeptInTheBackground) {
     build();
     frames(8);
     frame(1001);
@@ -138,12 +138,17 @@ TEST_F(LogicFixture, AFlushThatFailedInTheBackgroundIsRetriedThere) {
     ASSERT_TRUE(logic->sso_failed);
     blocked.release();
     clock.advance(999);
-    logic->retryFlushWhilePaused();
+    logic->flushSoWhilePaused();
     EXPECT_EQ(storedOnDisk("best_score"), "");
     clock.advance(1);
-    logic->retryFlushWhilePaused();
+    logic->flushSoWhilePaused();
     EXPECT_EQ(storedOnDisk("best_score"), "80");
     EXPECT_FALSE(logic->sso_failed);
+
+    // An answer the player gives while the game is paused, as to a dialog that took the focus.
+    logic->saveSo("dshrb", "1");
+    logic->flushSoWhilePaused();
+    EXPECT_EQ(storedOnDisk("dshrb"), "1");
 }
 
 // What the player sets on purpose reaches the disk with the next frame; the rest may wait.
