@@ -93,13 +93,15 @@ void AppData::flushAt(int site) {
     notFlushed = true;
 }
 
-void AppData::onDeactivate() {
+void AppData::onDeactivate() { retryFlush(); }
+
+void AppData::retryFlush() {
     if (!notFlushed) return;
     if (flushStore()) {
         notFlushed = false;
         return;
     }
-    log::line("application record: flush failed again on deactivation");
+    log::line("application record: flush failed again");
     if (report_) report_(storeFailureMessage(7));
 }
 

@@ -23,6 +23,8 @@ public:
     bool sndMuted();
     bool musMuted();
     void onDeactivate();
+    // After a failed flush, one more try (site 7); nothing when the last flush succeeded.
+    void retryFlush();
 
     std::string deviceName;
     std::string playerId;

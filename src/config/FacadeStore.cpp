@@ -22,10 +22,12 @@ void FacadeStore::set(const std::string& key, nlohmann::json value) {
     notFlushed_ = !store_->flush();
 }
 
-void FacadeStore::onDeactivate() {
+void FacadeStore::onDeactivate() { retryFlush(); }
+
+void FacadeStore::retryFlush() {
     if (!store_ || !notFlushed_) return;
     notFlushed_ = !store_->flush();
-    if (notFlushed_) log::line("facade store: flush failed again on deactivation");
+    if (notFlushed_) log::line("facade store: flush failed again");
 }
 
 } // namespace kv

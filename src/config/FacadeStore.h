@@ -21,6 +21,8 @@ public:
     JsonFields fields() const;
     void set(const std::string& key, nlohmann::json value);
     void onDeactivate();
+    // After a failed flush, one more try; nothing when the last flush succeeded.
+    void retryFlush();
     bool notFlushed() const { return notFlushed_; }
     bool opened() const { return store_ != nullptr; }
 

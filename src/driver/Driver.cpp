@@ -6,6 +6,7 @@
 #include "driver/Screenshot.h"
 #include "game/Main.h"
 #include "platform/app/App.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/BoundedFile.h"
 #include "platform/core/Environment.h"
@@ -86,6 +87,7 @@ private:
     std::vector<ScriptEvent> script_;
     size_t nextEvent_ = 0;
     long long frame_ = 0;
+    long long framesRun_ = 0;
 
     WallClock wallClock_;
     VirtualClock virtualClock_;
@@ -243,10 +245,14 @@ void Session::pressPlayWhenReady() {
 }
 
 void Session::onFrame() {
+    ++framesRun_;
     http_->poll();
     if (frame_ == 1) main_->firstFrame();
     pressPlayWhenReady();
-    if (Logic* logic = main_->logic()) logic->gpu->frame();
+    if (Logic* logic = main_->logic()) {
+        logic->gpu->frame();
+        logic->flushSoWhilePaused();
+    }
     main_->app().advance(stage_.clock.now());
     notePeaks();
     render();
@@ -292,6 +298,7 @@ bool Session::finish() {
         nlohmann::json state = dumpState(*main_);
         if (scriptedDialogs_) state["dialogs"] = dumpDialogs(scriptedDialogs_->shown());
         state["frames"] = frame_;
+        state["frames_run"] = framesRun_;
         state["draw_calls"] = renderer_->drawCalls();
         state["seed"] = args_.seed ? nlohmann::json(*args_.seed) : nlohmann::json(nullptr);
         state["peaks"] = peaks_;
@@ -334,11 +341,15 @@ int Session::run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (args_.frames && frame_ > *args_.frames) frame_ = *args_.frames;
+    // Every way out (the last frame, a closed window, a quit signal) keeps what the player set.
+    main_->flushStores();
     bool ok = finish();
     main_.reset();
     http_.reset();
     audio_.reset();
     renderer_.reset();
+    // A run cut short by a signal says so, as a process killed by it would (128 + the signal).
+    if (int signal = quitSignal()) return 128 + signal;
     return ok ? 0 : 1;
 }
 

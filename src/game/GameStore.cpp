@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -51,17 +52,48 @@ void Logic::setSo(const std::string& key, const std::string& value) {
     if (sso_lsmtm == -1) sso_lsmtm = stage.clock.now();
 }
 
-// Writes that came in a burst reach the disk once, more than 1000 ms after the first of them.
-// A failed flush is logged once per run of failures and tried again at the next pending write.
+void Logic::saveSo(const std::string& key, const std::string& value) {
+    setSo(key, value);
+    if (sso) sso_chosen = true;
+}
+
+// Writes that came in a burst reach the disk once, more than 1000 ms after the first of them; a
+// value the player chose goes at once, so that quitting right after keeps it. After a failure the
+// other pending values wait for the retry time, whatever is written meanwhile.
+bool Logic::soFlushDue(double now) const {
+    if (sso_lsmtm == -1) return false;
+    if (sso_chosen) return true;
+    return sso_failed ? now >= sso_retrymtm : now - sso_lsmtm > 1000;
+}
+
 void Logic::flushSoIfDue() {
-    if (sso_lsmtm == -1 || currentTime - sso_lsmtm <= 1000) return;
-    sso_lsmtm = -1;
-    bool ok = sso->flush();
-    if (!ok && !sso_failed) {
-        log::line("store game: settings could not be written; will retry with the next change");
+    if (soFlushDue(currentTime)) flushSo();
+}
+
+// No frames run in the background, but a dialog's answer may come there, and a failed flush is
+// still due again on time.
+void Logic::flushSoWhilePaused() {
+    if (rendering_paused && soFlushDue(stage.clock.now())) flushSo();
+}
+
+// A failing disk is tried again after 1 s, then after twice the last wait up to 30 s; the run of
+// failures is logged and reported once.
+void Logic::flushSo() {
+    if (sso_lsmtm == -1) return;
+    sso_chosen = false;
+    if (sso->flush()) {
+        sso_lsmtm = -1;
+        sso_failed = false;
+        sso_backoff = 1000;
+        return;
+    }
+    if (!sso_failed) {
+        log::line("store game: settings could not be written; trying again later");
         reportError("Error... the local store \"game\" failed to be written to disk");
     }
-    sso_failed = !ok;
+    sso_failed = true;
+    sso_retrymtm = stage.clock.now() + sso_backoff;
+    sso_backoff = std::min(sso_backoff * 2, 30000.0);
 }
 
 } // namespace kv

@@ -106,9 +106,11 @@ void Logic::onStageActive() {
     gpu->start();
 }
 
+// No frames run in the background, and the system may end the game there without a word.
 void Logic::onStageDeactivate() {
     rendering_paused = true;
     gpu->stop();
+    flushSo();
 }
 
 // Filled as the world, the art and the screens arrive.

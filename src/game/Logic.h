@@ -75,8 +75,17 @@ public:
     std::string getSo(const std::string& key);
     // The stored skin ("snakercv") when it is a whole number in canonical form, else skin 39.
     int storedSkin();
+    // A write that may wait: it reaches the disk with the next flush that is due.
     void setSo(const std::string& key, const std::string& value);
+    // A value the player set on purpose: the next frame flushes it.
+    void saveSo(const std::string& key, const std::string& value);
+    bool soFlushDue(double now) const;
     void flushSoIfDue();
+    // Called on every turn of the loop, so that the store is kept while paused too (when onFrame
+    // does not run).
+    void flushSoWhilePaused();
+    // One try now for whatever is pending: on going to the background and at quit.
+    void flushSo();
 
     // --- outward hooks; each does nothing until the application root installs one
     std::function<void()> ready = [] {};
@@ -162,6 +171,11 @@ public:
     double sso_lsmtm = -1;
     // Set while the last deferred flush failed, so that a run of failures is logged once.
     bool sso_failed = false;
+    // A pending write the player made on purpose.
+    bool sso_chosen = false;
+    // After a failure: when to try again, and the wait after the next failure.
+    double sso_retrymtm = -1;
+    double sso_backoff = 1000;
 
     // --- display
     std::unique_ptr<Framework> gpu;

@@ -127,7 +127,7 @@ void Main::showRatingPrompt() {
         switch (answer) {
         case RatingService::Answer::Rate:
             dont_show_rate = true;
-            if (logic_) logic_->setSo("dshrb", "1");
+            if (logic_) logic_->saveSo("dshrb", "1");
             break;
         case RatingService::Answer::Later: dont_show_rate = false; break;
         case RatingService::Answer::Never: dont_show_rate = true; break; // for this run only
@@ -140,6 +140,12 @@ void Main::resizeStage() {
     if (!logic_) return;
     logic_->gpu->setViewport(stage_.stageWidth, stage_.stageHeight);
     logic_->gpu->root().setStageSize(stage_.stageWidth, stage_.stageHeight);
+}
+
+void Main::flushStores() {
+    if (logic_) logic_->flushSo();
+    if (app_.data) app_.data->retryFlush();
+    if (utils_.store) utils_.store->retryFlush();
 }
 
 void Main::onUncaughtError(std::exception_ptr error) { app_.logUncaughtError(error, lastLoggedStacktrace); }

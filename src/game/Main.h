@@ -41,6 +41,8 @@ public:
     void firstFrame();
     void resizeStage();
     void onUncaughtError(std::exception_ptr error);
+    // The game is quitting: every store with unwritten values gets one last try.
+    void flushStores();
 
     Logic* logic() { return logic_.get(); }
     Application& app() { return app_; }

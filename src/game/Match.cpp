@@ -98,7 +98,7 @@ std::string bestLine(Logic& g, const EndWords& words) {
     const std::string stored = g.getSo("best_score");
     double best = 0;
     if (canonicalNumber(stored, best) && g.final_score <= best) return std::string(words.bestEver) + "  " + stored;
-    g.setSo("best_score", numberText(g.final_score));
+    g.saveSo("best_score", numberText(g.final_score));
     g.saveBestScore(g.final_score);
     return words.newBest;
 }

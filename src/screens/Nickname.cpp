@@ -33,7 +33,7 @@ std::string nameRule(Logic& g) {
     if (name == NicknameBox::kPlaceholder) name.clear();
     const std::string promo = lowerCase(buildSetting(g.stage, "promoNickname"));
     if (!promo.empty() && lowerCase(name) == promo) {
-        g.setSo("snakercv", "42");
+        g.saveSo("snakercv", "42");
         name.clear();
     }
     if (name.size() > kMaxNick) name.resize(kMaxNick);

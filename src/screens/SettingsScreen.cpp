@@ -79,7 +79,7 @@ void Logic::chooseControlMode(int mode) {
     if (!settings_shown || hiding_settings) return;
     control_mode = mode;
     showSelectedTile(*this);
-    setSo("control_mode", std::to_string(mode));
+    saveSo("control_mode", std::to_string(mode));
     playSound("Click");
 }
 

@@ -105,7 +105,7 @@ void Logic::confirmSkin() {
     if (!choosing_skin || ending_skin) return;
     ending_skin = true;
     if (playing) {
-        if (snake) setSo("snakercv", std::to_string(snake->rcv));
+        if (snake) saveSo("snakercv", std::to_string(snake->rcv));
         connected = false;
         playing = false;
         dead_mtm = stage.clock.now() - 5000;

@@ -74,7 +74,7 @@ void startFinger(Logic& g, int64_t id, double x, double y) {
 
 void toggleFlip(Logic& g) {
     g.flipped_controls = !g.flipped_controls;
-    g.setSo("flipped_controls", g.flipped_controls ? "yes" : "no");
+    g.saveSo("flipped_controls", g.flipped_controls ? "yes" : "no");
     g.locu_mtm = 0;
     g.repositionControls();
 }

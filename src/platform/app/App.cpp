@@ -4,6 +4,7 @@
 #include "platform/app/EventDispatch.h"
 #include "platform/app/Language.h"
 #include "platform/app/NativeWindow.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/core/Log.h"
 
 #include <SDL.h>
@@ -47,6 +48,9 @@ std::string glVersionOfCurrent() {
 bool startVideo(std::string& error) {
     static bool started = false;
     if (started) return true;
+    // SDL's own handlers would turn SIGTERM and SIGINT into a quit event that cannot tell which
+    // signal came; the game's handlers keep that for the exit status.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
@@ -131,6 +135,7 @@ bool App::Impl::start(const AppOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (!startVideo(error)) return false;
+    catchQuitSignals();
 
     // Multisampling is a wish: drivers without it still give a working context.
     if (!createWindow(options, options.multisample, error)) {
@@ -190,6 +195,11 @@ bool App::isOpen() const { return impl_->window != nullptr; }
 bool App::step(AppListener& listener) {
     Impl& app = *impl_;
     if (app.quitting || !app.window) return false;
+    if (quitSignal() != 0) {
+        app.guard.run([&] { listener.onQuit(); });
+        app.quitting = true;
+        return false;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (!app.dispatch.deliver(event, listener)) {

@@ -40,7 +40,8 @@ public:
     bool isOpen() const;
 
     // One turn of the loop: deliver every pending event, run the posted tasks, call onFrame,
-    // show the frame. False once quitting was asked for (then no frame is run).
+    // show the frame. False once quitting was asked for (then no frame is run); SIGTERM and SIGINT
+    // ask for it too, from the first open() on (QuitSignals.h).
     bool step(AppListener& listener);
     // Steps until quit, paced by vsync (or by a 60 Hz timer where vsync is off), and slowly
     // while in the background so that posted tasks and deferred work still get their turn.

@@ -52,32 +52,38 @@ std::optional<nlohmann::json> load(const fs::path& file, const std::string& name
     return nlohmann::json::object();
 }
 
-// Writes all of text to a new file and syncs it; false on any failure.
-bool writeSynced(const fs::path& path, const std::string& text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+// Writes all of text to a new file and syncs it; 0, or the errno of the step that failed. A file
+// left at `path` by a crash mid-flush is dropped first; O_EXCL and O_NOFOLLOW make sure the bytes go
+// to a fresh file of our own and never through a link put in its place.
+int writeSynced(const fs::path& path, const std::string& text) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errno;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
     const char* data = text.data();
     size_t left = text.size();
-    bool ok = true;
-    while (left > 0) {
+    int error = 0;
+    while (left > 0 && error == 0) {
         ssize_t n = ::write(fd, data, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ok = false;
+            error = n < 0 ? errno : EIO;
             break;
         }
         data += n;
         left -= static_cast<size_t>(n);
     }
-    ok = ::fsync(fd) == 0 && ok;
-    return ::close(fd) == 0 && ok;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
 }
 
-void syncDirectory(const fs::path& dir) {
+// The rename is only durable once the directory entry itself is on disk; 0 or the errno.
+int syncDirectory(const fs::path& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    return error;
 }
 
 } // namespace
@@ -121,24 +127,24 @@ void Store::set(const std::string& key, nlohmann::json value) { values_[key] = s
 
 void Store::remove(const std::string& key) { values_.erase(key); }
 
+// Each step is one that a crash can interrupt: until the rename the old file stands whole, after
+// it the new one does, and a stale temporary file is replaced by the next flush.
 bool Store::flush() {
     fs::path temporary = file_;
     temporary += ".tmp";
     std::string text = values_.dump(1);
-    if (!writeSynced(temporary, text)) {
-        log::line("store " + name_ + ": flush failed: " + std::strerror(errno));
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
+    auto fail = [&](const std::string& why) {
+        log::line("store " + name_ + ": flush failed: " + why);
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    if (int error = writeSynced(temporary, text)) return fail(std::strerror(error));
+    if (::rename(temporary.c_str(), file_.c_str()) != 0) return fail(std::strerror(errno));
+    // The new file is in place, but a failed flush makes the next one try again.
+    if (int error = syncDirectory(file_.parent_path())) {
+        log::line("store " + name_ + ": flush may not survive a power cut: " + std::strerror(error));
         return false;
     }
-    std::error_code error;
-    fs::rename(temporary, file_, error);
-    if (error) {
-        log::line("store " + name_ + ": flush failed: " + error.message());
-        fs::remove(temporary, error);
-        return false;
-    }
-    syncDirectory(file_.parent_path());
     return true;
 }
 

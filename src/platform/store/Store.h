@@ -10,7 +10,8 @@ namespace kv {
 
 // A named, persistent key-value map kept in one JSON file (NAME.json) in the data directory.
 // Values keep their JSON types. Nothing reaches the disk until flush(), which writes a temporary
-// file, syncs it and renames it over the last good copy, so a failed flush never damages it.
+// file, syncs it, renames it over the last good copy and syncs the directory: a failed flush never
+// damages the good copy, and a crash at any point leaves either the old or the new one.
 class Store {
 public:
     // Opens (or creates) the store. A file that cannot be taken in (not a JSON object, too large,
@@ -26,7 +27,8 @@ public:
     void remove(const std::string& key);
     const nlohmann::json& values() const { return values_; }
 
-    // Writes the values to disk; false (with a log line) when any step fails.
+    // Writes the values to disk; false (with a log line) when any step fails. Safe to call again
+    // after a failure or a crash: a leftover temporary file is replaced.
     bool flush();
 
     const std::string& name() const { return name_; }

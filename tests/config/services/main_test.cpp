@@ -1,6 +1,7 @@
 #include "config/services/ServicesFixture.h"
 
 #include "game/Main.h"
+#include "platform/store/Store.h"
 #include "support/RecordingServer.h"
 
 #include <atomic>
@@ -44,9 +45,9 @@ struct Root : test::ServicesFixture {
         logic().showAd();
         turnRoot();
     }
-    // Pending writes of the store "game" reach the disk, as the frame loop would do it.
-    void flushGameStore() {
-        clock.advance(1500);
+    // The next displayed frame.
+    void nextFrame() {
+        clock.advance(1000.0 / 60);
         logic().gpu->frame();
     }
 };
@@ -148,7 +149,9 @@ TEST_F(Root, NeverHoldsForTheRunOnlyAndRateHoldsForGood) {
     EXPECT_EQ(logic().getSo("dshrb"), "1");
     EXPECT_TRUE(rating->ratedThisVersion());
     EXPECT_EQ(urls.opened().back(), "market://details?id=x");
-    flushGameStore();
+    nextFrame();
+    EXPECT_EQ(Store::open(stage->dataDir, "game")->values().value("dshrb", ""), "1")
+        << "the answer is on disk by the next frame";
 
     startRoot();
     turnRoot();

@@ -2,8 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace kv {
 
@@ -149,6 +154,77 @@ TEST_F(Headless, HelpAndVersion) {
     EXPECT_NE(out().find("--headless"), std::string::npos);
     EXPECT_EQ(run("--version"), 0);
     EXPECT_EQ(out().rfind("kelvora ", 0), 0u);
+}
+
+// A run that ends before a deferred write is due still leaves it on disk: the badge key is written
+// when the screens are built, and thirty frames are half a second.
+TEST_F(Headless, TheEndOfARunFlushesWhatIsPending) {
+    ASSERT_EQ(run("--headless --frames 30 --size 320x180"), 0) << err();
+    auto stored = nlohmann::json::parse(test::readFile(dir.path() / "data" / "game.json"));
+    EXPECT_EQ(stored["stgalertdone"], "2");
+}
+
+// The centre of a button of the dump, in stage pixels.
+std::pair<double, double> centre(const nlohmann::json& button) {
+    return {button["x"].get<double>() + button["width"].get<double>() / 2,
+            button["y"].get<double>() + button["height"].get<double>() / 2};
+}
+
+std::string tap(int frame, std::pair<double, double> at) {
+    std::string where =
+        ", \"id\": 1, \"x\": " + std::to_string(at.first) + ", \"y\": " + std::to_string(at.second) + "}\n";
+    return "{\"frame\": " + std::to_string(frame) + ", \"touch\": \"begin\"" + where + "{\"frame\": " +
+           std::to_string(frame + 1) + ", \"touch\": \"end\"" + where;
+}
+
+// The game picks the joystick on the settings screen and is then sent a quit signal in the middle
+// of a long run: it keeps the mode, writes its dump and exits with 128 + the signal.
+TEST_F(Headless, AQuitSignalEndsTheRunCleanly) {
+    const std::string size = " --size 320x180";
+    ASSERT_EQ(run("--headless --frames 12 --dump " + path("buttons.json") + size), 0) << err();
+    nlohmann::json buttons = nlohmann::json::parse(test::readFile(path("buttons.json")))["buttons"];
+    test::writeFile(path("in.jsonl"), tap(12, centre(buttons["settingsbtn"])) + tap(40, centre(buttons["sfjbtn"])));
+
+    // Far more frames than the taps need, but a bound, should the run never get that far.
+    const long long frames = 50000;
+    for (int signal : {SIGTERM, SIGINT}) {
+        fs::remove_all(dir.path() / "data");
+        std::vector<std::string> words = {binary,   "--headless", "--frames",     std::to_string(frames),
+                                          "--size", "320x180",    "--input",      path("in.jsonl"),
+                                          "--dump", path("dump.json"), "--data-dir", (dir.path() / "data").string()};
+        std::vector<char*> argv;
+        for (auto& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, path("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, binary.c_str(), &files, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&files);
+
+        // The mode reaches the disk while the run goes on; then the signal comes.
+        int status = 0;
+        bool exited = false;
+        for (;;) {
+            auto stored = nlohmann::json::parse(test::readFile(dir.path() / "data" / "game.json"), nullptr, false);
+            if (stored.is_object() && stored.value("control_mode", "") == "3") break;
+            if ((exited = waitpid(child, &status, WNOHANG) == child)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_FALSE(exited) << "the run ended before the mode was stored: " << err();
+        ASSERT_EQ(kill(child, signal), 0);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of quitting";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << err();
+        nlohmann::json state = dump();
+        EXPECT_GT(state["frames_run"].get<long long>(), 40);
+        EXPECT_LT(state["frames_run"].get<long long>(), frames);
+        EXPECT_EQ(state["stores"]["game"]["control_mode"], "3");
+        auto stored = nlohmann::json::parse(test::readFile(dir.path() / "data" / "game.json"));
+        EXPECT_EQ(stored["control_mode"], "3");
+        EXPECT_EQ(stored["stgalertdone"], "2");
+    }
 }
 
 } // namespace kv

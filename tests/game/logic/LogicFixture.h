@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Logic.h"
+#include "platform/store/Store.h"
 #include "support/TestSupport.h"
 
 #include <functional>
@@ -40,6 +41,12 @@ struct LogicFixture : ::testing::Test {
     }
     void frames(int n, double ms = 1000.0 / 60) {
         for (int i = 0; i < n; ++i) frame(ms);
+    }
+    // What the file of the store "game" holds under `key`, as the next run would read it.
+    std::string storedOnDisk(const char* key) const {
+        auto store = Store::open(dir.path(), "game");
+        const nlohmann::json* value = store ? store->get(key) : nullptr;
+        return value && value->is_string() ? value->get<std::string>() : "";
     }
 };
 

@@ -38,4 +38,32 @@ TEST_F(LogicFixture, DeactivationRetriesTheApplicationRecordFlush) {
     EXPECT_EQ(reports[1].substr(reports[1].size() - 2), "#7");
 }
 
+// Quitting gives the pending settings and every store whose last flush failed one last try.
+TEST_F(LogicFixture, QuitFlushesEveryStoreWithUnwrittenValues) {
+    namespace fs = std::filesystem;
+    Main main(stage);
+    main.firstFrame();
+    runTasks();
+    ASSERT_NE(main.logic(), nullptr);
+    ASSERT_NE(main.utils().store, nullptr);
+    main.logic()->setSo("control_mode", "1");
+    const std::string facade = "kvdata_" + main.utils().config["gameid"].get<std::string>();
+    std::vector<fs::path> blocked = {dir.path() / "kelvoraultimate.json.tmp",
+                                     dir.path() / (facade + ".json.tmp")};
+    for (const auto& tmp : blocked) fs::create_directories(tmp / "in-the-way");
+    main.app().data->playerId = "p1";
+    main.app().data->write();
+    main.utils().store->set("deniedversion", 130);
+    ASSERT_TRUE(main.app().data->notFlushed);
+    ASSERT_TRUE(main.utils().store->notFlushed());
+    for (const auto& tmp : blocked) fs::remove_all(tmp);
+
+    main.flushStores();
+    EXPECT_EQ(Store::open(dir.path(), "game")->get("control_mode")->get<std::string>(), "1");
+    EXPECT_EQ(*Store::open(dir.path(), "kelvoraultimate")->get("playerId"), "p1");
+    EXPECT_FALSE(main.app().data->notFlushed);
+    EXPECT_FALSE(main.utils().store->notFlushed());
+    EXPECT_EQ(*Store::open(dir.path(), facade)->get("deniedversion"), 130);
+}
+
 } // namespace kv

@@ -83,31 +83,104 @@ TEST_F(LogicFixture, UnopenableStoreGivesDefaultsAndIgnoresWrites) {
     frames(100, 20);
 }
 
-TEST_F(LogicFixture, FailedDeferredFlushIsRetriedWithTheNextWrite) {
-    std::filesystem::path data = dir.path() / "data";
-    stage.dataDir = data;
+// A directory where the temporary file goes makes every flush fail until it is taken away.
+struct BlockedStore {
+    std::filesystem::path tmp;
+    explicit BlockedStore(const std::filesystem::path& dir) : tmp(dir / "game.json.tmp") {
+        std::filesystem::create_directories(tmp / "in-the-way");
+    }
+    void release() { std::filesystem::remove_all(tmp); }
+};
+
+TEST_F(LogicFixture, FailedFlushIsRetriedWithGrowingWaitsWithoutANewWrite) {
     build();
     std::vector<std::string> reports;
     logic->reportError = [&](const std::string& m) { reports.push_back(m); };
     frames(8);
     frame(1001); // the badge key reaches the disk
-    std::filesystem::remove_all(data);
-    test::writeFile(data, "x");
+    BlockedStore blocked(dir.path());
     logic->setSo("best_score", "50");
-    frame(1001);
+    frame(1001); // fails; next try 1 s later
     EXPECT_TRUE(logic->sso_failed);
-    EXPECT_EQ(logic->sso_lsmtm, -1);
-    logic->setSo("best_score", "60");
-    frame(1001);
+    frame(1000); // fails again; next try 2 s later
+    blocked.release();
+    frame(1999);
+    EXPECT_EQ(storedOnDisk("best_score"), "");
+    frame(1);
+    EXPECT_EQ(storedOnDisk("best_score"), "50");
+    EXPECT_FALSE(logic->sso_failed);
     ASSERT_EQ(reports.size(), 1u); // a run of failures is reported once
     EXPECT_EQ(reports[0].rfind("Error...", 0), 0u);
-    std::filesystem::remove(data);
-    std::filesystem::create_directories(data);
-    logic->setSo("control_mode", "2");
+}
+
+TEST_F(LogicFixture, RetriesOfAFailingDiskWaitNoLongerThanThirtySeconds) {
+    build();
+    frames(8);
     frame(1001);
+    BlockedStore blocked(dir.path());
+    logic->setSo("best_score", "70");
+    frame(1001);
+    for (int i = 0; i < 10; ++i) frame(30000);
+    EXPECT_TRUE(logic->sso_failed);
+    blocked.release();
+    frame(30000);
+    EXPECT_EQ(storedOnDisk("best_score"), "70");
+}
+
+// No frames run in the background; the driver's loop still keeps the store there.
+TEST_F(LogicFixture, TheStoreIsKeptInTheBackground) {
+    build();
+    frames(8);
+    frame(1001);
+    BlockedStore blocked(dir.path());
+    logic->setSo("best_score", "80");
+    stage.deactivate();
+    ASSERT_TRUE(logic->sso_failed);
+    blocked.release();
+    clock.advance(999);
+    logic->flushSoWhilePaused();
+    EXPECT_EQ(storedOnDisk("best_score"), "");
+    clock.advance(1);
+    logic->flushSoWhilePaused();
+    EXPECT_EQ(storedOnDisk("best_score"), "80");
     EXPECT_FALSE(logic->sso_failed);
-    auto store = Store::open(data, "game");
-    EXPECT_EQ(*store->get("best_score"), "60");
+
+    // An answer the player gives while the game is paused, as to a dialog that took the focus.
+    logic->saveSo("dshrb", "1");
+    logic->flushSoWhilePaused();
+    EXPECT_EQ(storedOnDisk("dshrb"), "1");
+}
+
+// What the player sets on purpose reaches the disk with the next frame; the rest may wait.
+TEST_F(LogicFixture, ChosenValuesAreFlushedByTheNextFrame) {
+    build();
+    frames(8);
+    frame(1001);
+    logic->setSo("stgalertdone", "1");
+    logic->openSettings();
+    logic->chooseControlMode(3);
+    EXPECT_EQ(storedOnDisk("control_mode"), "");
+    frame();
+    EXPECT_EQ(storedOnDisk("control_mode"), "3");
+    EXPECT_EQ(storedOnDisk("stgalertdone"), "1"); // it went along with the chosen one
+    EXPECT_EQ(logic->sso_lsmtm, -1);
+
+    logic->setSo("stgalertdone", "2");
+    frame();
+    EXPECT_EQ(storedOnDisk("stgalertdone"), "1");
+    logic->saveSo("dshrb", "1");
+    frame();
+    EXPECT_EQ(storedOnDisk("dshrb"), "1");
+}
+
+TEST_F(LogicFixture, GoingToTheBackgroundFlushesPendingWrites) {
+    build();
+    frames(8);
+    frame(1001);
+    logic->setSo("stgalertdone", "1");
+    stage.deactivate();
+    EXPECT_EQ(storedOnDisk("stgalertdone"), "1");
+    EXPECT_EQ(logic->sso_lsmtm, -1);
 }
 
 } // namespace kv

@@ -130,6 +130,8 @@ TEST_F(MatchFixture, ThePlayersDeathEndsTheMatchInOrder) {
     EXPECT_TRUE(g.login_layer->visible);
     EXPECT_EQ(g.login_layer->alpha, 0);
     EXPECT_EQ(g.getSo("best_score"), "10");
+    frame();
+    EXPECT_EQ(storedOnDisk("best_score"), "10") << "a new best reaches the disk with the next frame";
 }
 
 TEST_F(MatchFixture, TheBestLengthIsKeptAndShown) {

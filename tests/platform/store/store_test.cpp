@@ -5,19 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kv {
 
 namespace fs = std::filesystem;
 using test::TempDir;
-
-// Makes the next flush fail for real: the data directory is replaced by a plain file.
-void breakDirectory(const fs::path& dir) {
-    fs::remove_all(dir);
-    test::writeFile(dir, "not a directory");
-}
 
 TEST(Store, KeepsTypesAcrossReopen) {
     TempDir dir;
@@ -48,29 +45,86 @@ TEST(Store, NothingReachesDiskBeforeFlush) {
     EXPECT_FALSE(again->has("a"));
 }
 
+// The flush fails while the good file stays where it is: a directory stands where the temporary
+// file goes (root ignores permission bits, but cannot unlink or open a directory as a file).
 TEST(Store, FailedFlushKeepsTheLastGoodFile) {
     TempDir dir;
-    fs::path data = dir.path() / "data";
-    auto store = Store::open(data, "game");
+    auto store = Store::open(dir.path(), "game");
     store->set("best_score", "120");
     ASSERT_TRUE(store->flush());
-    std::string good = test::readFile(data / "game.json");
+    std::string good = test::readFile(dir.path() / "game.json");
 
-    // A flush into a directory that has gone fails and reports it.
-    fs::path saved = dir.path() / "saved.json";
-    fs::copy_file(data / "game.json", saved);
-    breakDirectory(data);
+    fs::create_directories(dir.path() / "game.json.tmp" / "in-the-way");
     store->set("best_score", "130");
     EXPECT_FALSE(store->flush());
+    ASSERT_EQ(test::readFile(dir.path() / "game.json"), good);
+    EXPECT_EQ(*Store::open(dir.path(), "game")->get("best_score"), "120");
 
-    // The temporary file never replaces the good copy: put the directory back and check.
-    fs::remove(data);
-    fs::create_directories(data);
-    fs::copy_file(saved, data / "game.json");
+    fs::remove_all(dir.path() / "game.json.tmp");
     EXPECT_TRUE(store->flush());
-    EXPECT_EQ(*Store::open(data, "game")->get("best_score"), "130");
-    EXPECT_FALSE(fs::exists(data / "game.json.tmp"));
-    EXPECT_NE(good, test::readFile(data / "game.json"));
+    EXPECT_EQ(*Store::open(dir.path(), "game")->get("best_score"), "130");
+    EXPECT_FALSE(fs::exists(dir.path() / "game.json.tmp"));
+}
+
+// A crash mid-flush leaves NAME.json.tmp behind, possibly half written; a link there must not
+// lead the next flush to write somewhere else.
+TEST(Store, AStaleTemporaryFileIsHarmless) {
+    TempDir dir;
+    auto store = Store::open(dir.path(), "game");
+    store->set("skin", "7");
+    ASSERT_TRUE(store->flush());
+    test::writeFile(dir.path() / "game.json.tmp", "{\"skin\": \"1");
+    EXPECT_EQ(*Store::open(dir.path(), "game")->get("skin"), "7");
+
+    test::writeFile(dir.path() / "elsewhere", "untouched");
+    fs::remove(dir.path() / "game.json.tmp");
+    fs::create_symlink(dir.path() / "elsewhere", dir.path() / "game.json.tmp");
+    store->set("skin", "8");
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(*Store::open(dir.path(), "game")->get("skin"), "8");
+    EXPECT_EQ(test::readFile(dir.path() / "elsewhere"), "untouched");
+    EXPECT_FALSE(fs::exists(dir.path() / "game.json.tmp"));
+}
+
+// A child flushes versions 1, 2, 3, ... of a large store as fast as it can and is killed at some
+// point of its work; the file it leaves must be one whole version.
+TEST(Store, KilledWhileFlushingLeavesAWholeOldOrNewFile) {
+    TempDir dir;
+    for (int round = 0; round < 12; ++round) {
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipe[0]);
+            auto store = Store::open(dir.path(), "game");
+            for (int version = 1;; ++version) {
+                store->set("version", version);
+                store->set("payload", std::string(200000, static_cast<char>('a' + version % 26)));
+                if (!store->flush()) _exit(1);
+                char done = 1;
+                if (::write(pipe[1], &done, 1) != 1) _exit(1);
+            }
+        }
+        ::close(pipe[1]);
+        // Waits for a different number of finished flushes each round, so the kill lands at
+        // different points of the next one.
+        for (int seen = 0; seen < 1 + round % 4;) {
+            char done;
+            ASSERT_EQ(::read(pipe[0], &done, 1), 1);
+            ++seen;
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(pipe[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself";
+
+        auto values = nlohmann::json::parse(test::readFile(dir.path() / "game.json"));
+        int version = values["version"];
+        EXPECT_GE(version, 1);
+        EXPECT_EQ(values["payload"], std::string(200000, static_cast<char>('a' + version % 26))) << round;
+    }
 }
 
 TEST(Store, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {

@@ -148,6 +148,8 @@ TEST_F(ChooserTest, OkKeepsTheSkinForTheNextMatchAndTheNextOpening) {
     tap(g.nextskinbtn);
     tap(g.skinokbtn);
     EXPECT_EQ(g.getSo("snakercv"), "40"); // at once, not when the fade ends
+    tick();
+    EXPECT_EQ(storedOnDisk("snakercv"), "40") << "a chosen skin reaches the disk with the next frame";
     closeFully();
 
     g.startMatch();

@@ -244,6 +244,7 @@ TEST_F(InputFixture, ControlsSitInTheCornersAndSwapWhenFlipped) {
     expectPlace(flipped, "flipped");
     EXPECT_EQ(g.locu_mtm, 0) << "the marker follows on the next frame";
     frame();
+    EXPECT_EQ(storedOnDisk("flipped_controls"), "yes") << "the layout reaches the disk with the next frame";
     EXPECT_NEAR(g.myloc_ii->x, 47 + flipped.mmx, 0.5);
 
     tap(1, flipX, flipY);

@@ -89,6 +89,8 @@ TEST_F(NicknameTest, ThePromotionalNicknameInCapitalsGivesSkinFortyTwoAndNoName)
     play();
     EXPECT_EQ(logic->getSo("snakercv"), "42");
     EXPECT_EQ(logic->snake->rcv, 42);
+    tick();
+    EXPECT_EQ(storedOnDisk("snakercv"), "42") << "the skin reaches the disk with the next frame";
     EXPECT_EQ(logic->snake->nick, "");
 
     // The chooser opens on it later too.
