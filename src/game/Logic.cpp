@@ -107,6 +107,7 @@ void Logic::onStageActive() {
 }
 
 void Logic::onStageDeactivate() {
+    cancelPresses();
     rendering_paused = true;
     gpu->stop();
 }

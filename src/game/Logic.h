@@ -244,6 +244,8 @@ public:
     void startTouch(int64_t id, double x, double y);
     void trackTouch(int64_t id, double x, double y);
     void endTouch(int64_t id, double x, double y);
+    // Focus loss: every press in progress ends without its action.
+    void cancelPresses();
     // Touches that nothing else took: the double-tap boost.
     void unhandledInputDown(double x, double y);
     void unhandledInputUp(double x, double y);
