@@ -5,6 +5,7 @@
 #include "platform/net/FormEncoding.h"
 
 #include <any>
+#include <cmath>
 #include <utility>
 
 namespace kv {
@@ -94,6 +95,17 @@ void ParseDB::updatePlayer(const json& playerData) {
     parse_.Put("Player", data_->playerId, playerData,
                [](const json&) { log::line("cloud: player updated"); },
                [](const HttpResult* failure) { log::line("cloud: player update failed: " + failureText(failure)); });
+}
+
+// The record's field is an integer: a real would go out as 100000.0 and read back as another
+// type. A length no match can reach (not finite, negative, beyond 64 bits) is not sent at all.
+void ParseDB::updateBestLength(double length) {
+    constexpr double kLargest = 9.2e18;
+    if (!std::isfinite(length) || length < 0 || length >= kLargest) {
+        log::line("cloud: the best length " + std::to_string(length) + " is out of range and not sent");
+        return;
+    }
+    updatePlayer(json{{"maxDoneLevel", static_cast<long long>(std::floor(length))}});
 }
 
 json ParseDB::createBatchRequestForLevelData(const std::optional<std::string>& itemId, int num, long long score) const {

@@ -38,6 +38,8 @@ public:
     void createNewPlayer(std::function<void(const nlohmann::json* answer)> callback);
     void createNewDevice();
     void updatePlayer(const nlohmann::json& playerData);
+    // A new best length, sent as the whole number the player saw.
+    void updateBestLength(double length);
     // A LevelData sub-request: a new record without `itemId`, an update of that record with one.
     nlohmann::json createBatchRequestForLevelData(const std::optional<std::string>& itemId, int num,
                                                   long long score) const;

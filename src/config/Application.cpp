@@ -6,7 +6,6 @@
 #include "platform/core/Log.h"
 #include "platform/net/DeviceFacts.h"
 
-#include <cmath>
 
 namespace kv {
 
@@ -64,7 +63,7 @@ void Application::onActivate() {
 }
 
 void Application::saveBestScore(double score) {
-    if (parseDB) parseDB->updatePlayer({{"maxDoneLevel", static_cast<long long>(std::trunc(score))}});
+    if (parseDB) parseDB->updateBestLength(score);
 }
 
 void Application::logUncaughtError(std::exception_ptr error, std::string& lastLoggedStacktrace) {

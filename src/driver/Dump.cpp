@@ -8,13 +8,45 @@ namespace kv {
 
 namespace {
 
-nlohmann::json dumpSnake(const Snake& s) {
-    return {{"id", s.id},   {"nick", s.nick}, {"skin", s.rcv}, {"xx", s.xx},     {"yy", s.yy},
-            {"ang", s.ang}, {"wang", s.wang}, {"sct", s.sct},  {"fam", s.fam},   {"sc", s.sc},
-            {"sp", s.sp},   {"dead", s.dead}, {"points", s.pts.size()}};
+// What a computer snake is up to (also the player's snake under the autopilot): how far it
+// flees, its side, its chase and dash with their end times, and the food it is after.
+void dumpSteering(const Snake& s, nlohmann::json& d) {
+    d["accelerating"] = s.accelerating;
+    d["cowardice"] = s.cowardice;
+    d["violent"] = s.violent;
+    d["stop_violence_after_tm"] = s.stop_violence_after_tm;
+    d["excited"] = s.excited;
+    d["stop_excitement_after_tm"] = s.stop_excitement_after_tm;
+    d["change_target_after_mtm"] =
+        s.change_target_after_mtm ? nlohmann::json(*s.change_target_after_mtm) : nlohmann::json(nullptr);
+    d["last_avoidance_dir_change_mtm"] = s.last_avoidance_dir_change_mtm;
+    d["avoidance_dir"] = s.avoidance_dir;
+    d["target_food"] = s.target_food ? nlohmann::json{{"xx", s.target_food->xx}, {"yy", s.target_food->yy},
+                                                      {"eaten", s.target_food->eaten}}
+                                     : nlohmann::json(nullptr);
 }
 
-// The running match: every snake (newest first), the food count, the rank and the end texts.
+nlohmann::json dumpSnake(const Snake& s) {
+    nlohmann::json d = {{"id", s.id},   {"nick", s.nick}, {"skin", s.rcv}, {"xx", s.xx},   {"yy", s.yy},
+                        {"ang", s.ang}, {"wang", s.wang}, {"sct", s.sct},  {"fam", s.fam}, {"sc", s.sc},
+                        {"sp", s.sp},   {"dead", s.dead}, {"points", s.pts.size()}};
+    dumpSteering(s, d);
+    return d;
+}
+
+// The leaderboard lines as they are written on screen, best first.
+nlohmann::json dumpLeaderboard(const Logic& l) {
+    nlohmann::json lines = nlohmann::json::array();
+    for (size_t i = 0; i < l.highscore_count; ++i) {
+        const LeaderLine& line = l.highscore_lines[i];
+        lines.push_back({{"place", line.place}, {"name", line.name}, {"score", line.score}, {"cv", line.cv},
+                         {"alpha", line.alpha}});
+    }
+    return lines;
+}
+
+// The running match: every snake (newest first), the food count, the rank, the leaderboard and
+// the end texts.
 void dumpMatch(const Logic& l, nlohmann::json& d) {
     nlohmann::json snakes = nlohmann::json::array();
     for (const auto& s : l.snakes) snakes.push_back(dumpSnake(*s));
@@ -25,6 +57,9 @@ void dumpMatch(const Logic& l, nlohmann::json& d) {
     d["my_nick"] = l.my_nick;
     d["rank"] = l.rank;
     d["snake_count"] = l.snake_count;
+    d["highscore_lines"] = dumpLeaderboard(l);
+    d["allow_violence_after_tm"] = l.bots.allow_violence_after_tm;
+    d["last_fake_snake_creation_tm"] = l.bots.last_fake_snake_creation_tm;
     d["final_text_line1"] = l.final_text_line1;
     d["final_text_line2"] = l.final_text_line2;
 }

@@ -108,6 +108,7 @@ void Logic::onStageActive() {
 
 // No frames run in the background, and the system may end the game there without a word.
 void Logic::onStageDeactivate() {
+    cancelPresses();
     rendering_paused = true;
     gpu->stop();
     flushSo();

@@ -260,6 +260,8 @@ public:
     void startTouch(int64_t id, double x, double y);
     void trackTouch(int64_t id, double x, double y);
     void endTouch(int64_t id, double x, double y);
+    // Focus loss: every press in progress ends without its action.
+    void cancelPresses();
     // Touches that nothing else took: the double-tap boost.
     void unhandledInputDown(double x, double y);
     void unhandledInputUp(double x, double y);
@@ -321,6 +323,9 @@ public:
 // True when the text is the canonical decimal form of its own value ("2", "2.5"; not "02", "2.0",
 // " 2" or ""), and then gives that value.
 bool canonicalNumber(const std::string& text, double& value);
+// A number as the player and the stores read it: whole numbers in plain digits, others in
+// fixed-point decimals; never in exponent form.
+std::string decimalText(double value);
 
 // True for a device whose longer screen side is under 7 inches.
 bool isPhone(int screenWidth, int screenHeight, double dpi);

@@ -1,7 +1,6 @@
 #include "game/Logic.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -23,12 +22,6 @@ EndWords endWords(const std::string& lang) {
     if (lang == "fr") return {"Votre longueur finale etait", "C'est votre meilleur score!", "Votre meilleure longueur etait"};
     if (lang == "pt") return {"O seu comprimento final foi", "Esta e a sua melhor pontuacao!", "Sua melhor comprimento era de"};
     return {"Your final length was", "That is your best score so far!", "Your best length ever was"};
-}
-
-std::string numberText(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
 }
 
 // The chosen skin, stored as its number in canonical form. Anything else, and any number that
@@ -98,7 +91,7 @@ std::string bestLine(Logic& g, const EndWords& words) {
     const std::string stored = g.getSo("best_score");
     double best = 0;
     if (canonicalNumber(stored, best) && g.final_score <= best) return std::string(words.bestEver) + "  " + stored;
-    g.saveSo("best_score", numberText(g.final_score));
+    g.saveSo("best_score", decimalText(g.final_score));
     g.saveBestScore(g.final_score);
     return words.newBest;
 }
@@ -144,7 +137,7 @@ void Logic::endSinglePlayer() {
     final_score = finalLength(*this, *snake);
 
     const EndWords words = endWords(lang);
-    final_text_line1 = std::string(words.finalLength) + " " + numberText(final_score) + "!";
+    final_text_line1 = std::string(words.finalLength) + " " + decimalText(final_score) + "!";
     drawEndText(final_text_line1, -121, 24, 1);
     final_text_line2 = bestLine(*this, words);
     logEvent("End Game");

@@ -45,9 +45,13 @@ void Button::enable() { disabled = false; }
 void Button::disable() {
     if (disabled) return;
     disabled = true;
+    cancel();
+    if (owner) owner->clearTouchRegion(*this);
+}
+
+void Button::cancel() {
     down = false;
     wuv = 1;
-    if (owner) owner->clearTouchRegion(*this);
 }
 
 } // namespace kv

@@ -52,6 +52,8 @@ struct Button {
     void enable();
     // Also ends a press in progress: once its region is gone the press would never be released.
     void disable();
+    // Ends a press in progress without its action, as when the window loses focus mid-press.
+    void cancel();
 
     Logic* owner = nullptr; // set by makeBtn
 };

@@ -59,6 +59,12 @@ void Logic::trackTouch(int64_t id, double x, double y) {
     }
 }
 
+// Touches that were under way when the window lost focus may still end, or never: either way
+// no button is clicked by them.
+void Logic::cancelPresses() {
+    for (const auto& btn : buttons) btn->cancel();
+}
+
 void Logic::endTouch(int64_t id, double x, double y) {
     if (!steering::endSteering(*this, id)) return;
     for (int i = static_cast<int>(touch_regions.size()) - 1; i >= 0; --i) {

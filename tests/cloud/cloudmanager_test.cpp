@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <utility>
 
 namespace kv {
@@ -226,6 +227,27 @@ TEST_F(CloudManagerTest, UpdatesWaitForAPlayer) {
     ASSERT_TRUE(loop.drain());
     EXPECT_EQ(summary(server), (std::vector<std::string>{"PUT /parse/classes/Player/pl1"}));
     EXPECT_EQ(json::parse(server.requests()[0].body), (json{{"maxDoneLevel", 41}}));
+}
+
+TEST_F(CloudManagerTest, BestLengthsGoOutAsPlainIntegers) {
+    RecordingServer server(backend());
+    Installation game(loop.http, endpoint(server), "ad-1", dir.path());
+    game.data.playerId = "pl1";
+    const std::vector<std::string> digits{"1", "99999", "100000", "123456", "2147483647"};
+    for (const auto& d : digits) game.db.updateBestLength(std::stod(d));
+    // No match reaches these; they are not sent.
+    for (double bad : {-1.0, std::nan(""), HUGE_VAL, 1e300}) game.db.updateBestLength(bad);
+    ASSERT_TRUE(loop.drain());
+
+    std::vector<std::string> bodies, wanted;
+    for (const auto& r : server.requests()) {
+        EXPECT_EQ(r.method + " " + r.path(), "PUT /parse/classes/Player/pl1");
+        bodies.push_back(r.body);
+    }
+    for (const auto& d : digits) wanted.push_back("{\"maxDoneLevel\":" + d + "}");
+    std::ranges::sort(bodies); // the updates go out together and may arrive in any order
+    std::ranges::sort(wanted);
+    EXPECT_EQ(bodies, wanted);
 }
 
 } // namespace

@@ -27,6 +27,9 @@ int botPoints(int playerScore, double r) {
     return scaled(2, 100, q);
 }
 
+// 126 to 462: how far off a snake starts to flee from bodies.
+double botCowardice(double r) { return 84 * (1.5 + r * 4); }
+
 // An id that no living snake has; -1 when every draw was taken.
 int Bots::freeId() {
     for (int i = 0; i < kIdDraws; ++i) {
@@ -76,7 +79,7 @@ void Bots::birth() {
     s->sp = g.normalSpeed1;
     s->spang = std::min(1.0, s->sp / g.spangdv);
     s->fam = 0;
-    s->cowardice = 84 * (1.5 + random.next() * 4);
+    s->cowardice = botCowardice(random.next());
     g.world.updateSize(*s);
     s->sep = s->wsep;
     g.world.snl(*s);

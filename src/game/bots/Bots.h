@@ -11,6 +11,8 @@ struct SnakePoint;
 // Points of a new computer snake, chosen by the player's shown length and r in [0, 1): the
 // better the player does, the bigger the snakes that turn up around it.
 int botPoints(int playerScore, double r);
+// The distance at which a computer snake flees from bodies, for r in [0, 1).
+double botCowardice(double r);
 
 // The computer snakes of a match: their birth near the player, their steering (flee from bodies,
 // seek food, now and then chase the player or dash) and their silent removal far from the view.
@@ -27,7 +29,8 @@ public:
     // Every 1500 ms: computer snakes with no live point inside the far box leave at once.
     void removeFar();
     // Steers the player's snake by the computer snakes' rules (without chasing itself), keeping
-    // it off the arena edge. For watching and benchmarking long matches.
+    // it off the arena edge. For watching and benchmarking long matches. The first call for a
+    // snake gives it a computer snake's caution.
     void autopilot(Snake& player);
 
     // No new chase may start before this time; one value for all computer snakes.

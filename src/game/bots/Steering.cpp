@@ -47,6 +47,9 @@ void Bots::steer() {
 
 void Bots::autopilot(Snake& player) {
     if (player.dead) return;
+    // The player's snake is born without caution (it is the player's to steer): without one it
+    // would see no obstacle and never flee.
+    if (player.cowardice == 0) player.cowardice = botCowardice(g.stage.random.next());
     const SnakePoint* obstacle = nearestObstacle(player);
     switchSide(player, obstacle != nullptr);
     // Unlike a new computer snake, the player's snake goes for food from the start.

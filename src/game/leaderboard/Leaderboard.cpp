@@ -44,9 +44,11 @@ void Leaderboard::buildNames() {
     s.fake_top.push_back(s.fake_me);
 }
 
+// The first update of a match may come up to 1800 ms after the start (the period runs on from
+// the match before), so the starting rank has to fit a total below 500 by itself.
 void Leaderboard::startMatch() {
-    s.rank = 500;
     s.snake_count = 500 + static_cast<int>(std::floor(random.next() * 32 - 16));
+    s.rank = std::min(500, s.snake_count);
 }
 
 void Leaderboard::joinPlayer(const std::string& nick) {

@@ -20,7 +20,8 @@ public:
     // Once, with the controller: splits the built-in names, gives 50 of them made-up sizes and
     // colours, appends the player's empty entry and keeps the other names for computer snakes.
     void buildNames();
-    // At the start of a match, before anything else is drawn: rank 500 of a total near 500.
+    // At the start of a match, before anything else is drawn: rank 500 of a total near 500
+    // (the total itself when that is below 500).
     void startMatch();
     // At the end of the match set-up: the player's entry takes the nickname and a colour.
     void joinPlayer(const std::string& nick);

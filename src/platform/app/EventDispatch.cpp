@@ -19,12 +19,13 @@ void EventDispatch::setActive(bool active, AppListener& listener) {
         return;
     }
     // The button-up of a press held while the window loses focus may never arrive; end the
-    // press now rather than leave the game with a finger that stays down for ever.
+    // press rather than leave the game with a finger that stays down for ever. The deactivation
+    // comes first, so that the game can cancel the press instead of taking this end as a release.
+    guard_.run([&] { listener.onDeactivate(); });
     if (mouseDown_) {
         mouseDown_ = false;
         touch(kMouseTouchId, TouchPhase::End, mouseX_, mouseY_, listener);
     }
-    guard_.run([&] { listener.onDeactivate(); });
 }
 
 void EventDispatch::touch(int64_t id, TouchPhase phase, float x, float y, AppListener& listener) {

@@ -78,6 +78,43 @@ TEST_F(Headless, SameSeedSameRun) {
     EXPECT_EQ(test::readFile(path("a.json")), test::readFile(path("b.json")));
 }
 
+TEST_F(Headless, DumpHoldsTheLeaderboardLinesAndHowEachSnakeSteers) {
+    ASSERT_EQ(run("--headless --frames 3000 --size 320x180 --play --autopilot --seed 5 --dump " + path("dump.json")), 0)
+        << err();
+    nlohmann::json state = dump();
+    const nlohmann::json& lines = state["highscore_lines"];
+    ASSERT_EQ(lines.size(), 10u);
+    long long above = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]["place"], "#" + std::to_string(i + 1));
+        EXPECT_TRUE(lines[i]["name"].is_string());
+        const std::string score = lines[i]["score"];
+        ASSERT_FALSE(score.empty());
+        EXPECT_EQ(score.find_first_not_of("0123456789"), std::string::npos) << score;
+        if (above >= 0) {
+            EXPECT_LE(std::stoll(score), above) << "best first";
+        }
+        above = std::stoll(score);
+    }
+    EXPECT_LE(state["rank"].get<int>(), state["snake_count"].get<int>());
+
+    ASSERT_GT(state["snakes"].size(), 1u);
+    for (const nlohmann::json& s : state["snakes"]) {
+        if (s["id"] != 1) { // the player's snake gets its caution with the autopilot's first step
+            EXPECT_GE(s["cowardice"].get<double>(), 126) << s["nick"];
+            EXPECT_LE(s["cowardice"].get<double>(), 462) << s["nick"];
+        }
+        const int side = s["avoidance_dir"];
+        EXPECT_TRUE(side == 1 || side == 2);
+        for (const char* flag : {"violent", "excited", "accelerating"}) EXPECT_TRUE(s[flag].is_boolean()) << flag;
+        for (const char* time : {"stop_violence_after_tm", "stop_excitement_after_tm", "last_avoidance_dir_change_mtm"})
+            EXPECT_TRUE(s[time].is_number()) << time;
+        EXPECT_TRUE(s["change_target_after_mtm"].is_number() || s["change_target_after_mtm"].is_null());
+        EXPECT_TRUE(s["target_food"].is_null() || s["target_food"]["xx"].is_number());
+    }
+    EXPECT_TRUE(state["allow_violence_after_tm"].is_number());
+}
+
 TEST_F(Headless, BackgroundPausesAndForegroundResumes) {
     test::writeFile(path("in.jsonl"), "{\"frame\": 20, \"app\": \"background\"}\n");
     ASSERT_EQ(run("--headless --frames 40 --input " + path("in.jsonl") + " --dump " + path("dump.json")), 0) << err();

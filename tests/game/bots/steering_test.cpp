@@ -120,6 +120,23 @@ TEST_F(BotsFixture, ChasesAreSpacedAndAimAheadOfThePlayer) {
     EXPECT_GE(starts, 8);
 }
 
+TEST_F(BotsFixture, AutopilotFleesBodiesFromAComputerSnakesDistance) {
+    Logic& g = *logic;
+    const double R = g.gameRadius;
+    g.world.newFood(R + 300, R + 300, 5, false, 0);
+    addSnake(2, 2, R + 164, R + 60, 0); // its points at (R + 80, R + 60) and (R + 122, R + 60)
+    EXPECT_EQ(player->cowardice, 0);
+    bots->autopilot(*player);
+    const double reach = player->cowardice;
+    EXPECT_GE(reach, 126);
+    EXPECT_LE(reach, 462);
+    // Away from the nearer point, veering to the snake's side, instead of on to the food.
+    const double away = std::atan2(-60.0, -80.0) - 0.26;
+    EXPECT_NEAR(std::remainder(player->wang - away, 2 * WorldState::pi1), 0, 1e-9);
+    bots->autopilot(*player);
+    EXPECT_EQ(player->cowardice, reach) << "drawn once per snake";
+}
+
 TEST_F(BotsFixture, AutopilotSeeksFoodAndStaysInsideTheArena) {
     Logic& g = *logic;
     const double R = g.gameRadius;

@@ -13,12 +13,12 @@ bool sortedBySize(const LeaderboardState& st) {
     return std::is_sorted(st.fake_top.begin(), st.fake_top.end(), [](const auto& a, const auto& b) { return a->v < b->v; });
 }
 
-TEST_F(LeaderboardTest, MatchStartTotalSpans484To515) {
+TEST_F(LeaderboardTest, MatchStartTotalSpans484To515AndTheRankFitsIt) {
     int lo = 1000, hi = 0;
     for (uint64_t seed = 1; seed <= 2000; ++seed) {
         reseed(seed);
         startMatch();
-        ASSERT_EQ(st.rank, 500);
+        ASSERT_EQ(st.rank, std::min(500, st.snake_count)) << st.snake_count;
         lo = std::min(lo, st.snake_count);
         hi = std::max(hi, st.snake_count);
     }

@@ -13,7 +13,10 @@ TEST(CanonicalNumber, OnlyTheCanonicalDecimalTextCounts) {
     for (Case c : {Case{"2", true, 2}, Case{"2.5", true, 2.5}, Case{"-3", true, -3}, Case{"6371", true, 6371},
                    Case{"02", false, 0}, Case{"2.0", false, 0}, Case{" 2", false, 0}, Case{"2 ", false, 0},
                    Case{"", false, 0}, Case{"yes", false, 0}, Case{"+2", false, 0}, Case{"1e3", false, 0},
-                   Case{"nan", false, 0}, Case{"inf", false, 0}}) {
+                   Case{"nan", false, 0}, Case{"inf", false, 0}, Case{"100000", true, 100000},
+                   Case{"123456", true, 123456}, Case{"2147483647", true, 2147483647},
+                   Case{"100000000000000000000", true, 1e20}, Case{"1e+05", false, 0},
+                   Case{"100000.0", false, 0}}) {
         double value = -1;
         EXPECT_EQ(canonicalNumber(c.text, value), c.counts) << '"' << c.text << '"';
         if (c.counts) {
@@ -47,9 +50,10 @@ TEST_F(LogicFixture, TwoWritesNineHundredMsApartAreFlushedOnceAfterTheFirstPlusO
     EXPECT_EQ(std::filesystem::last_write_time(dir.path() / "game.json"), before);
 }
 
-TEST_F(LogicFixture, GetSoReadsEmptyFalseAndZeroAsAbsent) {
+TEST_F(LogicFixture, GetSoReadsEmptyFalseAndZeroAsAbsentAndNumbersInPlainDigits) {
     test::writeFile(dir.path() / "game.json",
-                    R"({"a": "", "b": false, "c": 0, "d": "3", "e": 7, "f": true, "g": {"x": 1}})");
+                    R"({"a": "", "b": false, "c": 0, "d": "3", "e": 7, "f": true, "g": {"x": 1}, "h": 100000,
+                       "i": 2.5})");
     build();
     EXPECT_EQ(logic->getSo("a"), "");
     EXPECT_EQ(logic->getSo("b"), "");
@@ -58,6 +62,8 @@ TEST_F(LogicFixture, GetSoReadsEmptyFalseAndZeroAsAbsent) {
     EXPECT_EQ(logic->getSo("e"), "7");
     EXPECT_EQ(logic->getSo("f"), "true");
     EXPECT_EQ(logic->getSo("g"), "");
+    EXPECT_EQ(logic->getSo("h"), "100000");
+    EXPECT_EQ(logic->getSo("i"), "2.5");
     EXPECT_EQ(logic->getSo("absent"), "");
 }
 

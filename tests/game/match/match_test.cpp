@@ -16,6 +16,26 @@ void dieAtTheEdge(MatchFixture& f) {
     f.frame();
 }
 
+// Gives the player's snake the points and growth whose shown length is `length`: the most
+// points at or below it, the rest as growth (half a unit over, so that rounding down lands on it).
+void growTo(Logic& g, double length) {
+    const double need = (length + 5.5) / 15 + 1;
+    Snake& s = *g.snake;
+    int i = 2;
+    while (i + 1 < g.mscps && g.fpsls[static_cast<size_t>(i) + 1] <= need) ++i;
+    s.sct = i;
+    s.fam = (need - g.fpsls[static_cast<size_t>(i)]) * g.fmlts[static_cast<size_t>(i)];
+}
+
+// Plays a match to its end with the given shown length.
+void endWithLength(MatchFixture& f, double length) {
+    f.logic->dead_mtm = -1;
+    f.logic->resetGame();
+    f.start();
+    growTo(*f.logic, length);
+    f.logic->endSinglePlayer();
+}
+
 } // namespace
 
 TEST_F(MatchFixture, AMatchStartsWithThePlayerAtTheCentreAndFoodAroundIt) {
@@ -159,6 +179,47 @@ TEST_F(MatchFixture, TheBestLengthIsKeptAndShown) {
         EXPECT_EQ(logic->getSo("best_score"), k.after) << k.stored;
         EXPECT_EQ(called(std::string("cloud ") + k.after), k.line == best) << k.stored;
     }
+}
+
+TEST_F(MatchFixture, LengthsAreWrittenAndReadBackInPlainDigits) {
+    for (const std::string digits : {"1", "99999", "100000", "123456", "2147483647"}) {
+        const double length = std::stod(digits);
+        logic->setSo("best_score", "");
+        endWithLength(*this, length);
+        EXPECT_EQ(logic->final_score, length);
+        EXPECT_EQ(logic->final_text_line1, "Your final length was " + digits + "!");
+        EXPECT_EQ(logic->final_text_line2, "That is your best score so far!") << digits;
+        EXPECT_EQ(logic->getSo("best_score"), digits);
+        EXPECT_TRUE(called("cloud " + digits)) << digits;
+
+        // The same length again: the stored digits read back as the best, which stays.
+        calls.clear();
+        endWithLength(*this, length);
+        EXPECT_EQ(logic->final_text_line2, "Your best length ever was  " + digits);
+        EXPECT_EQ(logic->getSo("best_score"), digits);
+        EXPECT_FALSE(called("cloud " + digits)) << digits;
+    }
+}
+
+TEST_F(MatchFixture, TheRankNeverPassesTheTotalOverConsecutiveMatches) {
+    // The starting rank is 500; a later match's first update may come up to 1800 ms after its
+    // start. Matches are played until one after the first starts with a total below 500.
+    int belowFiveHundred = 0;
+    for (int match = 0; match < 12 && belowFiveHundred == 0; ++match) {
+        ASSERT_EQ(logic->dead_mtm, -1);
+        logic->startMatch();
+        if (match > 0 && logic->snake_count < 500) ++belowFiveHundred;
+        for (int n = 0; n < 120; ++n) {
+            frame();
+            ASSERT_LE(logic->rank, logic->snake_count) << "match " << match << ", frame " << n;
+        }
+        dieAtTheEdge(*this);
+        for (int n = 0; n < 600 && logic->dead_mtm != -1; ++n) {
+            frame();
+            ASSERT_LE(logic->rank, logic->snake_count) << "match " << match << " after the death";
+        }
+    }
+    EXPECT_EQ(belowFiveHundred, 1);
 }
 
 TEST_F(MatchFixture, EndTextsComeInFiveLanguages) {

@@ -191,12 +191,12 @@ TEST_F(AppTest, MouseIsOneFingerWithItsOwnIdAndNoPressArrivesTwice) {
     EXPECT_EQ(rec.touches[3].id, 7);
 }
 
-TEST_F(AppTest, PressHeldWhenFocusIsLostEndsBeforeTheDeactivation) {
+TEST_F(AppTest, PressHeldWhenFocusIsLostEndsAfterTheDeactivation) {
     ev::pushMouseButton(app, true, 10, 20);
     ev::pushWindow(app, ev::Window::FocusLost);
     ev::pushMouseButton(app, false, 10, 20);  // the release the game must not see twice
     app.step(rec);
-    EXPECT_EQ(rec.calls, (std::vector<std::string>{"touch", "touch", "deactivate"}));
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"touch", "deactivate", "touch"}));
     ASSERT_EQ(rec.touches.size(), 2u);
     EXPECT_EQ(rec.touches[1].phase, TouchPhase::End);
     EXPECT_FLOAT_EQ(rec.touches[1].x, 10);

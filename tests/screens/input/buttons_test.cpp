@@ -128,6 +128,24 @@ TEST_F(ButtonTest, DisablingDuringAPressEndsIt) {
     EXPECT_EQ(clicks, 1) << "the button can be pressed again";
 }
 
+TEST_F(ButtonTest, FocusLossCancelsAPress) {
+    begin(3, 150, 120);
+    frames(30);
+    EXPECT_EQ(tint(), 0x666666u);
+    stage.deactivate();
+    EXPECT_FALSE(btn->down);
+    EXPECT_EQ(btn->wuv, 1);
+    end(3, 150, 120); // the release of the press, arriving after the focus went
+    EXPECT_EQ(clicks, 0);
+
+    stage.activate();
+    frames(60);
+    EXPECT_EQ(tint(), 0xFFFFFFu) << "the pressed look is gone";
+    EXPECT_TRUE(logic->down_btns.empty());
+    tap(3, 150, 120);
+    EXPECT_EQ(clicks, 1) << "the next press clicks";
+}
+
 TEST_F(ButtonTest, ActionMayDisableItsOwnAndOtherButtons) {
     int otherClicks = 0;
     auto other = button(300, 100, 50, 50, otherClicks);
