@@ -211,7 +211,7 @@ private:
     void addSegment(double x, double y, double ang);
     void spaceStep(double ax, double ay, double sx, double sy, double sep, double& travelled);
     double segmentScale(const Snake& s, int j) const;
-    void drawShadow(const Snake& s, int j, double alpha);
+    void drawShadow(const Snake& s, int j, double alpha, double nextAlpha);
     void drawBodyImage(const Snake& s, int j, double alpha);
     Image* colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const;
     void drawGlows(const Snake& s, int g, double alpha, double boost);

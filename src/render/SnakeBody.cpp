@@ -129,11 +129,32 @@ double Logic::segmentScale(const Snake& s, int j) const {
     return j < 4 ? base * (1 + (4 - j) * s.swell) : base;
 }
 
-void Logic::drawShadow(const Snake& s, int j, double alpha) {
+// The shadows of segments j and j + 1 as one ring. Black rings darken by multiplying what lies
+// under them, and two neighbouring rings overlap almost wholly, so one ring halfway between them
+// with their combined alpha looks like the pair at half the fill.
+void Logic::drawShadow(const Snake& s, int j, double alpha, double nextAlpha) {
+    if (!ksmc_ii) return;
     const Segment& seg = segments[static_cast<size_t>(j)];
-    if (!seg.iiv || !ksmc_ii || alpha <= 0) return;
-    double w = segmentScale(s, j);
-    place(*ksmc_ii, seg.x, seg.y, w, w, 0, alpha);
+    const bool here = seg.iiv && alpha > 0;
+    const bool next = nextAlpha > 0 && j + 1 < sgp && segments[static_cast<size_t>(j) + 1].iiv;
+    if (!here && !next) return;
+    double x = seg.x, y = seg.y, w = segmentScale(s, j), a = alpha;
+    if (next) {
+        const Segment& after = segments[static_cast<size_t>(j) + 1];
+        const double nextW = segmentScale(s, j + 1);
+        if (here) {
+            x = (x + after.x) / 2;
+            y = (y + after.y) / 2;
+            w = (w + nextW) / 2;
+            a = 1 - (1 - alpha) * (1 - nextAlpha);
+        } else {
+            x = after.x;
+            y = after.y;
+            w = nextW;
+            a = nextAlpha;
+        }
+    }
+    place(*ksmc_ii, x, y, w, w, 0, a);
     snake_batch->addImage(*ksmc_ii);
 }
 
@@ -224,12 +245,14 @@ void Logic::drawBody(Snake& s) {
     if (s.tsp > s.fsp && s.msp > s.ssp) boost = life * std::clamp((s.tsp - s.ssp) / (s.msp - s.ssp), 0.0, 1.0);
     double shade = a * (1 - boost);
 
-    for (int j = std::min(8, g - 1); j >= 0; --j) drawShadow(s, j, shade * 0.1 * (1 - j / 9.0));
+    // Shadows go in pairs of neighbours (drawShadow): the head's under everything, then each
+    // pair's trailing shadow under the images from its third segment on toward the head.
+    const int top = std::min(8, g - 1);
+    auto headShade = [&](int j) { return j <= top ? shade * 0.1 * (1 - j / 9.0) : 0.0; };
+    for (int j = top - top % 2; j >= 0; j -= 2) drawShadow(s, j, headShade(j), headShade(j + 1));
+    auto trailShade = [&](int k) { return k > g - 3 ? 0.0 : k < 9 ? shade * 0.1 * k / 9 : shade * 0.1; };
     for (int j = g - 1; j >= 0; --j) {
-        if (j >= 2) {
-            int k = j - 2;
-            drawShadow(s, k, k < 9 ? shade * 0.1 * k / 9 : shade * 0.1);
-        }
+        if (int k = j - 2; k >= 0 && k % 2 == 0) drawShadow(s, k, trailShade(k), trailShade(k + 1));
         drawBodyImage(s, j, a);
     }
     if (s.antenna) drawAntenna(s, g, a);

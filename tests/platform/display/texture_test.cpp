@@ -41,6 +41,28 @@ TEST(Texture, PixelBufferOfTheWrongSizeBecomesTransparent) {
     EXPECT_TRUE(Texture::ofSize(8, 8)->pixels().empty());
 }
 
+TEST(Texture, PixelsGoOnlyWhereASourceMakesThemAgainWithTheirLevels) {
+    auto plain = Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 200), true);
+    EXPECT_FALSE(plain->dropPixels());
+    EXPECT_EQ(plain->pixels().size(), 16u);
+
+    auto sheet = Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 200), true);
+    sheet->setSource([] { return std::vector<uint8_t>(16, 200); });
+    EXPECT_TRUE(sheet->dropPixels());
+    EXPECT_TRUE(sheet->pixels().empty());
+    EXPECT_EQ(sheet->currentPixels(), std::vector<uint8_t>(16, 200));
+    sheet->restorePixels();
+    EXPECT_EQ(sheet->pixels(), plain->pixels());
+    EXPECT_EQ(sheet->smallerLevels(), plain->smallerLevels());
+
+    log::setQuiet(true);
+    auto bad = Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 200));
+    bad->setSource([] { return std::vector<uint8_t>(3, 1); });
+    bad->dropPixels();
+    EXPECT_EQ(bad->currentPixels(), std::vector<uint8_t>(16, 0)) << "a source of the wrong size gives a hole";
+    log::setQuiet(false);
+}
+
 TEST(Texture, MipmapLevelsAverageTwoByTwoBlocksDownToOneTexel) {
     // 4 x 2: the left block is 0 / 255 / 255 / 255 in its first byte, the right one all 9, and
     // a half-transparent texel keeps its premultiplied colour.
