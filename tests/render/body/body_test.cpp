@@ -87,7 +87,7 @@ TEST_F(Body, FullBoostHidesShadowsAndOnlyEveryThirdSegmentGlows) {
     EXPECT_GT(logic->snake_batch->numQuads(), g); // with shadows again
 }
 
-TEST_F(Body, ShadowPairsDarkenAsMuchAsOneShadowPerSegmentInHalfTheQuads) {
+TEST_F(Body, ShadowGroupsDarkenAsMuchAsOneShadowPerSegmentInAThirdOfTheQuads) {
     straightSnake(14, 0.6, 10);
     s->alive_amt = 1;
     s->tsp = s->ssp;
@@ -108,7 +108,7 @@ TEST_F(Body, ShadowPairsDarkenAsMuchAsOneShadowPerSegmentInHalfTheQuads) {
     for (int j = 0; j <= 8; ++j) expected *= 1 - 0.1 * (1 - j / 9.0);
     for (int k = 0; k <= g - 3; ++k) expected *= 1 - (k < 9 ? 0.1 * k / 9 : 0.1);
     EXPECT_NEAR(kept, expected, 1e-5);
-    EXPECT_EQ(shadows, 5 + (g - 3) / 2 + 1);
+    EXPECT_EQ(shadows, 3 + (g - 3) / 3 + 1);
 }
 
 TEST_F(Body, SegmentsOutsideTheBodyBoxAreNotDrawn) {
