@@ -85,7 +85,8 @@ BENCHMARK(redrawFrame)->Unit(benchmark::kMicrosecond);
 
 // The GL frame as the game draws it: a context opened the way a headless game opens its own
 // (off-screen window, the game's choice of multisampling for this renderer, its cap on a software
-// rasteriser's threads), the frame rendered and then waited for, as a headless frame is.
+// rasteriser's threads), the frame rendered and then waited for, as a headless frame is. Timing
+// starts once the menu has faded out.
 void glFrame(benchmark::State& state) {
     const auto width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     kv::App app;
@@ -98,6 +99,8 @@ void glFrame(benchmark::State& state) {
         return;
     }
     BusyMatch m(width, height);
+    // A match, not the menu fading out over it: the menu's pictures would add a screen of fill.
+    while (m.logic->jcfr < 1) m.frame();
     kv::GlRenderer renderer; // made after the context, gone before it
     long calls = 0, frames = 0;
     for (auto _ : state) {
