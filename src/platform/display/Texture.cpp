@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <mutex>
 #include <string>
 
@@ -79,7 +80,13 @@ bool Texture::dropPixels() const {
 
 std::vector<uint8_t> Texture::currentPixels() const {
     if (!pixels_.empty() || !source_) return pixels_;
-    std::vector<uint8_t> made = source_();
+    std::vector<uint8_t> made;
+    try {
+        made = source_();
+    } catch (const std::exception& e) {
+        log::line("texture " + std::to_string(width_) + "x" + std::to_string(height_) +
+                  " could not be made again: " + e.what());
+    }
     size_t wanted = byteCount(width_, height_);
     if (made.size() != wanted) {
         log::line("texture " + std::to_string(width_) + "x" + std::to_string(height_) + " was made again with " +

@@ -34,7 +34,7 @@ public:
     // calls it after an upload. True when memory was given back.
     bool dropPixels() const;
     // The pixels, made afresh by the source where they were dropped (or made by ofSize); a
-    // source whose answer has the wrong size is logged and gives transparent pixels.
+    // source that fails or answers with the wrong size is logged and gives transparent pixels.
     std::vector<uint8_t> currentPixels() const;
     // Makes the pixels and smaller levels again from the source where they were dropped.
     void restorePixels() const;

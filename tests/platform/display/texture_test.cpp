@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace kv {
@@ -60,6 +61,10 @@ TEST(Texture, PixelsGoOnlyWhereASourceMakesThemAgainWithTheirLevels) {
     bad->setSource([] { return std::vector<uint8_t>(3, 1); });
     bad->dropPixels();
     EXPECT_EQ(bad->currentPixels(), std::vector<uint8_t>(16, 0)) << "a source of the wrong size gives a hole";
+    auto failing = Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 200));
+    failing->setSource([]() -> std::vector<uint8_t> { throw std::runtime_error("no art"); });
+    failing->dropPixels();
+    EXPECT_EQ(failing->currentPixels(), std::vector<uint8_t>(16, 0)) << "so does a source that fails";
     log::setQuiet(false);
 }
 
