@@ -1,15 +1,17 @@
 // One full frame of a busy match: a 400-point player among fourteen computer snakes on circles
 // around it, with the display root and all art in place. `redrawFrame` is the world step plus the
 // redraw into the batches (no GL) and reports the quads the frame hands to the renderer;
-// `glFrame` adds the GL frame under the machine's GL (llvmpipe here) at 1280 x 720 and reports
-// its draw calls.
+// `glFrame` adds the GL frame as the game draws it (see there) at 1280 x 720 and 1920 x 1080 and
+// reports its draw calls and samples per pixel. `yardstick` is fixed processor work (Yardstick.h)
+// to read the others against.
 #include "../tests/game/match/Scene.h"
+#include "Yardstick.h"
 
 #include "game/Logic.h"
+#include "platform/app/App.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/display/GlRenderer.h"
-#include "platform/display/GlTestContext.h"
 #include "platform/display/Quads.h"
 #include "platform/display/Root.h"
 #include "platform/stage/Stage.h"
@@ -18,6 +20,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,9 +35,11 @@ struct BusyMatch {
     std::vector<std::function<void()>> tasks;
     std::unique_ptr<kv::Logic> logic;
 
-    BusyMatch() {
+    explicit BusyMatch(int width = 1280, int height = 720) {
         std::filesystem::create_directories(dir);
         stage.dataDir = dir;
+        stage.stageWidth = stage.screenWidth = width;
+        stage.stageHeight = stage.screenHeight = height;
         stage.post = [this](std::function<void()> task) { tasks.push_back(std::move(task)); };
         logic = std::make_unique<kv::Logic>(stage, true, true, false, true);
         for (auto& task : std::exchange(tasks, {})) task(); // the display root and the art
@@ -78,24 +83,40 @@ void redrawFrame(benchmark::State& state) {
 }
 BENCHMARK(redrawFrame)->Unit(benchmark::kMicrosecond);
 
+// The GL frame as the game draws it: a context opened the way a headless game opens its own
+// (off-screen window, the game's choice of multisampling for this renderer, its cap on a software
+// rasteriser's threads), the frame rendered and then waited for, as a headless frame is. Timing
+// starts once the menu has faded out.
 void glFrame(benchmark::State& state) {
-    kv::GlTestContext context(1280, 720);
-    if (!context.ok()) {
-        state.SkipWithError(context.error().c_str());
+    const auto width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    kv::App app;
+    kv::AppOptions options;
+    options.headless = true;
+    options.width = width;
+    options.height = height;
+    if (std::string error; !app.open(options, error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    BusyMatch m;
-    kv::GlRenderer renderer;
+    BusyMatch m(width, height);
+    // A match, not the menu fading out over it: the menu's pictures would add a screen of fill.
+    while (m.logic->jcfr < 1) m.frame();
+    kv::GlRenderer renderer; // made after the context, gone before it
     long calls = 0, frames = 0;
     for (auto _ : state) {
         m.frame();
-        renderer.render(m.logic->gpu->root(), 1280, 720);
+        renderer.render(m.logic->gpu->root(), width, height);
         renderer.readPixels(1, 1); // waits until the frame is really drawn
         calls += renderer.drawCalls();
         ++frames;
     }
     state.counters["draw_calls/frame"] = static_cast<double>(calls) / static_cast<double>(frames);
+    state.counters["samples"] = app.multisample();
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
-BENCHMARK(glFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(glFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void yardstick(benchmark::State& state) { kv::bench::refillAndCollect(state); }
+BENCHMARK(yardstick);
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/store/Store.h"
 
 #include <functional>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,7 +228,8 @@ private:
     void addSegment(double x, double y, double ang);
     void spaceStep(double ax, double ay, double sx, double sy, double sep, double& travelled);
     double segmentScale(const Snake& s, int j) const;
-    void drawShadow(const Snake& s, int j, double alpha);
+    static constexpr int kShadowGroup = 3; // neighbouring shadows drawn as one ring
+    void drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas);
     void drawBodyImage(const Snake& s, int j, double alpha);
     Image* colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const;
     void drawGlows(const Snake& s, int g, double alpha, double boost);

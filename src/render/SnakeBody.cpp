@@ -4,6 +4,7 @@
 #include "render/TableAngle.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kv {
@@ -129,11 +130,25 @@ double Logic::segmentScale(const Snake& s, int j) const {
     return j < 4 ? base * (1 + (4 - j) * s.swell) : base;
 }
 
-void Logic::drawShadow(const Snake& s, int j, double alpha) {
-    const Segment& seg = segments[static_cast<size_t>(j)];
-    if (!seg.iiv || !ksmc_ii || alpha <= 0) return;
-    double w = segmentScale(s, j);
-    place(*ksmc_ii, seg.x, seg.y, w, w, 0, alpha);
+// The shadows of segments j to j + kShadowGroup - 1 (alphas[i] for segment j + i) as one ring.
+// Black rings darken by multiplying what lies under them, and neighbouring rings overlap almost
+// wholly (they are three times as wide as the spacing), so one ring at the group's
+// alpha-weighted centre with their combined alpha looks like the group, at a fraction of the fill.
+void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas) {
+    if (!ksmc_ii) return;
+    double weight = 0, x = 0, y = 0, w = 0, light = 1;
+    for (int i = 0; i < kShadowGroup && j + i < sgp; ++i) {
+        const Segment& seg = segments[static_cast<size_t>(j + i)];
+        const double a = alphas[static_cast<size_t>(i)];
+        if (!seg.iiv || a <= 0) continue;
+        weight += a;
+        x += a * seg.x;
+        y += a * seg.y;
+        w += a * segmentScale(s, j + i);
+        light *= 1 - a;
+    }
+    if (weight <= 0) return;
+    place(*ksmc_ii, x / weight, y / weight, w / weight, w / weight, 0, 1 - light);
     snake_batch->addImage(*ksmc_ii);
 }
 
@@ -224,12 +239,19 @@ void Logic::drawBody(Snake& s) {
     if (s.tsp > s.fsp && s.msp > s.ssp) boost = life * std::clamp((s.tsp - s.ssp) / (s.msp - s.ssp), 0.0, 1.0);
     double shade = a * (1 - boost);
 
-    for (int j = std::min(8, g - 1); j >= 0; --j) drawShadow(s, j, shade * 0.1 * (1 - j / 9.0));
+    // Shadows go in groups of neighbours (drawShadow): the head's under everything, then each
+    // group's trailing shadow under the images from its first segment's third on toward the head.
+    const int top = std::min(8, g - 1);
+    auto group = [](int j, auto alpha) {
+        std::array<double, kShadowGroup> alphas{};
+        for (int i = 0; i < kShadowGroup; ++i) alphas[static_cast<size_t>(i)] = alpha(j + i);
+        return alphas;
+    };
+    auto headShade = [&](int j) { return j <= top ? shade * 0.1 * (1 - j / 9.0) : 0.0; };
+    for (int j = top - top % kShadowGroup; j >= 0; j -= kShadowGroup) drawShadow(s, j, group(j, headShade));
+    auto trailShade = [&](int k) { return k > g - 3 ? 0.0 : k < 9 ? shade * 0.1 * k / 9 : shade * 0.1; };
     for (int j = g - 1; j >= 0; --j) {
-        if (j >= 2) {
-            int k = j - 2;
-            drawShadow(s, k, k < 9 ? shade * 0.1 * k / 9 : shade * 0.1);
-        }
+        if (int k = j - 2; k >= 0 && k % kShadowGroup == 0) drawShadow(s, k, group(k, trailShade));
         drawBodyImage(s, j, a);
     }
     if (s.antenna) drawAntenna(s, g, a);

@@ -63,7 +63,7 @@ Rect shapeBounds(const Shape& shape) {
 // The texels of a texture (premultiplied R, G, B, A bytes) as a bitmap again.
 Bitmap bitmapOf(const Texture& texture) {
     Bitmap bitmap(texture.width(), texture.height());
-    const std::vector<uint8_t>& rgba = texture.pixels();
+    const std::vector<uint8_t> rgba = texture.currentPixels();
     auto words = bitmap.premultiplied();
     if (rgba.size() != words.size() * 4) return bitmap;
     for (size_t i = 0; i < words.size(); ++i) {
@@ -81,12 +81,13 @@ TextureRegion insetRegion(const std::shared_ptr<Texture>& sheet, const IntRect& 
 
 void Textures::startTextures() { textures.clear(); }
 
+// A sheet's texels are made only when it is packed, at the size it needs (finishSheet).
 void Textures::checkSheetExistence(int n) {
     if (n > kLastSheet) {
         log::line("uh oh. why is txs " + std::to_string(n) + "?");
         return;
     }
-    while (static_cast<int>(texture_sheets.size()) <= n) texture_sheets.emplace_back(kSheetSize, kSheetSize);
+    texture_sheets = std::max(texture_sheets, n + 1);
 }
 
 TextureRecord Textures::prepareTexture(Bitmap bitmap, int sheet) {
@@ -126,7 +127,7 @@ void Textures::awaitDrawings() {
 
 void Textures::finishTextures() {
     awaitDrawings();
-    const int sheets = static_cast<int>(texture_sheets.size());
+    const int sheets = texture_sheets;
     sprite_textures.resize(static_cast<size_t>(sheets));
     // The sheets share no record: each is packed and converted on a thread of its own.
     std::vector<std::future<void>> others;
@@ -135,47 +136,116 @@ void Textures::finishTextures() {
     for (std::future<void>& f : others) f.get();
 }
 
+namespace {
+// The smallest power of two that holds n texels, at most a whole sheet.
+int fittedSide(int n) {
+    int side = 1;
+    while (side < n && side < Textures::kSheetSize) side *= 2;
+    return side;
+}
+
+struct Bin {
+    int width, height;
+};
+
+// Power-of-two bins up to a whole sheet, the smallest area first and of two bins of one area the
+// squarer; the whole sheet comes last.
+const std::vector<Bin>& binsBySize() {
+    static const std::vector<Bin> bins = [] {
+        std::vector<Bin> all;
+        for (int w = 1; w <= Textures::kSheetSize; w *= 2)
+            for (int h = 1; h <= Textures::kSheetSize; h *= 2) all.push_back({w, h});
+        auto area = [](Bin b) { return static_cast<long long>(b.width) * b.height; };
+        auto skew = [](Bin b) { return std::max(b.width, b.height) / std::min(b.width, b.height); };
+        std::stable_sort(all.begin(), all.end(), [&](Bin a, Bin b) {
+            return area(a) != area(b) ? area(a) < area(b) : skew(a) < skew(b);
+        });
+        return all;
+    }();
+    return bins;
+}
+
+// Packs the bitmaps into the smallest bin that takes them all. The packer fills the leftmost
+// free area first and so stacks a few pictures into a tall column of a whole sheet, most of it
+// empty; in a bin of the right size they lie side by side. When not even a whole sheet takes
+// them all, the packing of the whole sheet stands (it drops what does not fit).
+void packIntoSmallestBin(RectanglePacker& packer, const std::vector<PreparedTexture*>& list) {
+    long long area = 0;
+    int widest = 0, highest = 0;
+    for (const PreparedTexture* record : list) {
+        area += static_cast<long long>(record->bm->width()) * record->bm->height();
+        widest = std::max(widest, record->bm->width());
+        highest = std::max(highest, record->bm->height());
+    }
+    for (const Bin& bin : binsBySize()) {
+        const bool whole = bin.width == Textures::kSheetSize && bin.height == Textures::kSheetSize;
+        if (!whole && (static_cast<long long>(bin.width) * bin.height < area || bin.width < widest || bin.height < highest))
+            continue;
+        packer.reset(bin.width, bin.height, Textures::kPadding);
+        for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
+            const Bitmap& bm = *list[static_cast<size_t>(i)]->bm;
+            packer.insertRectangle(bm.width(), bm.height(), i);
+        }
+        if (packer.packRectangles(true) == static_cast<int>(list.size()) || whole) return;
+    }
+}
+} // namespace
+
 // The sheet's pictures are collected newest first and inserted from the end of that list; with
-// the stable sort, a given set of pictures always comes out in the same layout.
-void Textures::finishSheet(int s) {
-    std::vector<PreparedTexture*> list;
+// the stable sort, a given set of pictures always comes out in the same layout. They are copied
+// straight into the texels the texture is made from: a sheet bitmap beside them would double
+// the start-up's peak memory.
+Textures::Packed Textures::packSheet(int s) {
+    Packed packed;
+    std::vector<PreparedTexture*>& list = packed.list;
     for (auto it = textures.rbegin(); it != textures.rend(); ++it) {
         if ((*it)->sheet == s && (*it)->bm) list.push_back(it->get());
     }
-    if (sprite_textures[static_cast<size_t>(s)]) {
-        // A packed sheet has no room bookkeeping left; a late picture would overlap others.
-        if (!list.empty()) log::line("textures prepared after packing sheet " + std::to_string(s) + " are not shown");
-        return;
-    }
-
     RectanglePacker packer(kSheetSize, kSheetSize, kPadding);
-    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
-        const Bitmap& bm = *list[static_cast<size_t>(i)]->bm;
-        packer.insertRectangle(bm.width(), bm.height(), i);
-    }
-    packer.packRectangles(true);
+    packIntoSmallestBin(packer, list);
 
-    Bitmap& sheet = texture_sheets[static_cast<size_t>(s)];
-    std::vector<bool> placed(list.size(), false);
+    packed.width = fittedSide(packer.packedWidth());
+    packed.height = fittedSide(packer.packedHeight());
+    const size_t rowBytes = static_cast<size_t>(packed.width) * 4;
+    packed.rgba.assign(rowBytes * static_cast<size_t>(packed.height), 0);
+    packed.placed.assign(list.size(), false);
     IntegerRectangle rect;
     for (int k = 0; k < packer.rectangleCount(); ++k) {
         packer.getRectangle(k, rect);
         PreparedTexture& record = *list[static_cast<size_t>(rect.id)];
         record.r = IntRect{rect.x, rect.y, rect.width, rect.height};
-        // The sheet is transparent where nothing is placed, so copying is drawing over it.
-        sheet.copyPixels(*record.bm, IntRect{0, 0, rect.width, rect.height}, rect.x, rect.y);
+        const std::vector<uint8_t> picture = record.bm->rgbaPremultiplied();
+        const size_t pictureRow = static_cast<size_t>(rect.width) * 4;
+        for (int y = 0; y < rect.height; ++y)
+            std::copy_n(&picture[pictureRow * static_cast<size_t>(y)], pictureRow,
+                        &packed.rgba[rowBytes * static_cast<size_t>(rect.y + y) + static_cast<size_t>(rect.x) * 4]);
         record.bm.reset();
-        placed[static_cast<size_t>(rect.id)] = true;
+        packed.placed[static_cast<size_t>(rect.id)] = true;
     }
+    return packed;
+}
 
-    auto texture = Texture::fromPixels(kSheetSize, kSheetSize, sheet.rgbaPremultiplied(), true);
+std::vector<uint8_t> Textures::packedSheetPixels(int s) {
+    awaitDrawings();
+    if (s < 0 || s >= texture_sheets) return {};
+    return packSheet(s).rgba;
+}
+
+void Textures::finishSheet(int s) {
+    if (sprite_textures[static_cast<size_t>(s)]) {
+        // A packed sheet has no room bookkeeping left; a late picture would overlap others.
+        const bool late = std::any_of(textures.begin(), textures.end(),
+                                      [s](const TextureRecord& r) { return r->sheet == s && r->bm; });
+        if (late) log::line("textures prepared after packing sheet " + std::to_string(s) + " are not shown");
+        return;
+    }
+    Packed packed = packSheet(s);
+    auto texture = Texture::fromPixels(packed.width, packed.height, std::move(packed.rgba), true);
+    if (sheetSource) texture->setSource([source = sheetSource, s] { return source(s); });
     sprite_textures[static_cast<size_t>(s)] = texture;
-    // The texture keeps its own copy of the texels (for a lost GPU context); a second 16 MB copy
-    // per sheet would only sit in memory.
-    sheet = Bitmap();
-    for (size_t i = 0; i < list.size(); ++i) {
-        PreparedTexture& record = *list[i];
-        if (!placed[i]) {
+    for (size_t i = 0; i < packed.list.size(); ++i) {
+        PreparedTexture& record = *packed.list[i];
+        if (!packed.placed[i]) {
             log::line("texture " + std::to_string(record.bm->width()) + "x" + std::to_string(record.bm->height()) +
                       " does not fit into sheet " + std::to_string(s));
             record.bm.reset();
@@ -193,10 +263,9 @@ bool Textures::saveSheets(const std::filesystem::path& dir) const {
         return false;
     }
     bool ok = true;
-    for (size_t s = 0; s < texture_sheets.size(); ++s) {
-        const auto path = dir / ("sheet" + std::to_string(s) + ".png");
-        const bool packed = s < sprite_textures.size() && sprite_textures[s];
-        ok = (packed ? bitmapOf(*sprite_textures[s]) : texture_sheets[s]).savePng(path) && ok;
+    for (size_t s = 0; s < sprite_textures.size(); ++s) {
+        if (!sprite_textures[s]) continue;
+        ok = bitmapOf(*sprite_textures[s]).savePng(dir / ("sheet" + std::to_string(s) + ".png")) && ok;
     }
     return ok;
 }

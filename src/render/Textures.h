@@ -5,6 +5,7 @@
 #include "platform/display/Texture.h"
 
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -52,16 +53,25 @@ public:
     TextureRecord prepareTextureFromClip(const Shape& clip, double scale = 1, int sheet = 0);
     // Awaits the drawings, packs every sheet, uploads each as one mipmapped texture and gives
     // each record its sub-texture. Runs once: a picture prepared after it is logged and gets no
-    // texture.
+    // texture. A sheet's texture is as large as the smallest power-of-two rectangle around what
+    // it holds (mipmaps need powers of two), so a sheet with a few pictures costs little.
     void finishTextures();
+    // Awaits the drawings and packs sheet s as finishTextures would, but only returns its texels
+    // (premultiplied RGBA) without making textures: how a sheet is made again from the art.
+    std::vector<uint8_t> packedSheetPixels(int s);
 
-    // Writes sheet s as DIR/sheet<s>.png; false when a file cannot be written.
+    // Makes the texels of a sheet again (from the art) once its texture let them go; set before
+    // finishTextures. Without it the sheets' textures keep their texels in memory.
+    std::function<std::vector<uint8_t>(int sheet)> sheetSource;
+
+    // Writes each packed sheet s as DIR/sheet<s>.png; false when a file cannot be written.
     bool saveSheets(const std::filesystem::path& dir) const;
 
-    // Records in order of preparation; the sheets as bitmaps and, once packed, as textures (the
-    // bitmap of a packed sheet is then released).
+    // Records in order of preparation; how many sheets exist (sheets 0 to texture_sheets - 1;
+    // a sheet's texels are made only when it is packed, straight into its texture, at the size
+    // it needs); the sheets as textures once packed.
     std::vector<TextureRecord> textures;
-    std::vector<Bitmap> texture_sheets;
+    int texture_sheets = 0;
     std::vector<std::shared_ptr<Texture>> sprite_textures;
 
     // --- the art's records by name (drawn by the art code, used by the screens and the renderer)
@@ -77,6 +87,15 @@ public:
 
 private:
     void finishSheet(int s);
+    // The sheet's records, newest first, and the sheet's texels (premultiplied RGBA) with them
+    // copied in; each placed record gets its `r` and lets its bitmap go.
+    struct Packed {
+        std::vector<PreparedTexture*> list;
+        std::vector<bool> placed;
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    Packed packSheet(int s);
 };
 
 // The sub-texture of `sheet` at `r`, shrunk by `inset` on every side.

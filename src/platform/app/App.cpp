@@ -6,6 +6,9 @@
 #include "platform/app/NativeWindow.h"
 #include "platform/app/QuitSignals.h"
 #include "platform/core/Log.h"
+#include "platform/core/Memory.h"
+#include "platform/core/Workers.h"
+#include "platform/display/SoftwareGl.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -40,6 +43,11 @@ void setGlAttributes(int samples) {
 std::string glVersionOfCurrent() {
     const GLubyte* version = glGetString(GL_VERSION);
     return version ? reinterpret_cast<const char*>(version) : "unknown GL";
+}
+
+std::string glRendererOfCurrent() {
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    return renderer ? reinterpret_cast<const char*>(renderer) : "";
 }
 
 // SDL video and the GL driver stay loaded from the first window until the process ends. GL
@@ -134,15 +142,24 @@ bool App::Impl::start(const AppOptions& options, std::string& error) {
     // mouse events and mouse clicks as touches.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Before any thread of the driver or the game starts.
+    limitAllocatorPools();
+    // A software GL starts its threads with its first context.
+    capSoftwareGlThreads(usableProcessors());
     if (!startVideo(error)) return false;
     catchQuitSignals();
 
-    // Multisampling is a wish: drivers without it still give a working context.
-    if (!createWindow(options, options.multisample, error)) {
-        if (options.multisample <= 0) return false;
-        log::line("no context with " + std::to_string(options.multisample) + "x multisampling (" + error +
-                  "); trying without");
-        if (!createWindow(options, 0, error)) return false;
+    // The first context tells which renderer this is; multisampling is asked for only where the
+    // GPU does it (it needs a window of its own), and is a wish: drivers without it still give a
+    // working context.
+    if (!createWindow(options, 0, error)) return false;
+    const int wanted = samplesFor(glRendererOfCurrent(), options.multisample);
+    if (wanted > 0) {
+        destroyWindow();
+        if (!createWindow(options, wanted, error)) {
+            log::line("no context with " + std::to_string(wanted) + "x multisampling (" + error + "); trying without");
+            if (!createWindow(options, 0, error)) return false;
+        }
     }
     vsync = !headless && options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync) SDL_GL_SetSwapInterval(0);
@@ -164,7 +181,7 @@ bool App::Impl::start(const AppOptions& options, std::string& error) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     log::line(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", " + std::to_string(w) + "x" +
-              std::to_string(h) + " pixels, " + glVersionOfCurrent() + ", " +
+              std::to_string(h) + " pixels, " + glVersionOfCurrent() + " on " + glRendererOfCurrent() + ", " +
               std::to_string(samples) + "x multisampling, vsync " + (vsync ? "on" : "off"));
     return true;
 }
@@ -211,6 +228,9 @@ bool App::step(AppListener& listener) {
     if (app.quitting) return false;
     app.guard.run([&] { listener.onFrame(); });
     SDL_GL_SwapWindow(app.window);
+    // Nothing waits for an off-screen frame to be shown, so a software rasteriser would queue
+    // frame after frame (a hundred megabytes of them); waiting here keeps one in flight.
+    if (app.headless) glFinish();
     return !app.quitting;
 }
 

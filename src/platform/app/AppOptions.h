@@ -12,7 +12,9 @@ struct AppOptions {
     // a hidden window of the given size and no vsync.
     bool headless = false;
     bool vsync = true;
-    int multisample = 4;  // samples per pixel; 0 for none. Dropped when the context refuses it.
+    // Samples per pixel; 0 for none. Dropped on a software GL (see SoftwareGl.h) and when the
+    // context refuses it.
+    int multisample = 4;
 };
 
 } // namespace kv

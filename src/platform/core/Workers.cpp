@@ -7,17 +7,21 @@
 namespace kv {
 
 namespace {
-// The processors this process may run on (a container or `taskset` may allow fewer than the
-// machine has).
+constexpr unsigned kMaxDefaultThreads = 3;
+}
+
 unsigned usableProcessors() {
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::thread::hardware_concurrency();
+    return std::max(1u, std::thread::hardware_concurrency());
 }
-} // namespace
+
+unsigned Workers::defaultThreads(unsigned processors) {
+    return std::clamp(processors, 2u, kMaxDefaultThreads + 1) - 1;
+}
 
 Workers::Workers(unsigned threads) {
-    if (threads == 0) threads = std::max(2u, usableProcessors()) - 1;
+    if (threads == 0) threads = defaultThreads(usableProcessors());
     threads_.reserve(threads);
     for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { serve(); });
 }

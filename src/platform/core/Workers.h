@@ -12,13 +12,20 @@
 
 namespace kv {
 
+// The processors this process may run on (a container or `taskset` may allow fewer than the
+// machine has).
+unsigned usableProcessors();
+
 // A few threads that run pure work (no display, no shared state) handed to them in order. Each
 // piece of work gives a future; an exception thrown by the work comes out of the future's get().
 // The destructor finishes the work already handed over, then stops the threads.
 class Workers {
 public:
-    // `threads` 0: one per processor beyond this one, at least one.
+    // `threads` 0: defaultThreads(usableProcessors()).
     explicit Workers(unsigned threads = 0);
+    // One per processor beyond the caller's, at least one and at most three: the work is short
+    // and memory-bound, so more threads only fight over memory and start-up time.
+    static unsigned defaultThreads(unsigned processors);
     ~Workers();
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;

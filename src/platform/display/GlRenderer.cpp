@@ -1,6 +1,7 @@
 #include "platform/display/GlRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Memory.h"
 #include "platform/display/Root.h"
 #include "platform/display/TextureGpu.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace kv {
 
@@ -179,6 +181,9 @@ void GlRenderer::render(const Root& root, int viewportWidth, int viewportHeight)
     glDisableVertexAttribArray(kPositionAttribute);
     glDisableVertexAttribArray(kUvAttribute);
     glDisableVertexAttribArray(kColorAttribute);
+    // The pixels that went to the driver in this frame are held there now: what the allocator
+    // kept of them and of the start-up goes back to the system.
+    if (std::exchange(droppedPixels_, false)) returnFreedMemory();
     // Off-screen surfaces are never swapped, and a software rasteriser keeps queuing the frames'
     // commands until something flushes them: flush every frame so memory stays flat.
     glFlush();
@@ -229,6 +234,7 @@ bool GlRenderer::bindTexture(const Texture* texture) {
 
 void GlRenderer::upload(const Texture& texture) {
     int w = texture.width(), h = texture.height();
+    texture.restorePixels(); // after a lost context, from the texture's source
     bool mipmaps = texture.mipmaps() && powerOfTwo(w) && powerOfTwo(h);
     if (texture.mipmaps() && !mipmaps && !warnedMipmaps_) {
         warnedMipmaps_ = true;
@@ -239,7 +245,9 @@ void GlRenderer::upload(const Texture& texture) {
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     boundTexture_ = name;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    // One level per pixel: the zoom moves slowly, so a blend of two levels shows nothing that
+    // the nearest level does not, and it costs a software rasteriser a fifth of the frame.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -259,6 +267,7 @@ void GlRenderer::upload(const Texture& texture) {
                   " texture failed with GL error " + std::to_string(error));
     texture.gpuSlot() = {name, generation_};
     liveTextures_.push_back(name);
+    if (texture.dropPixels()) droppedPixels_ = true;
 }
 
 void GlRenderer::uploadLevels(const std::vector<std::vector<uint8_t>>& levels, int w, int h) {

@@ -43,7 +43,7 @@ public:
 
     // The context is gone (and with it every GPU object): forget them without touching GL.
     // The next render() sets itself up again in the context that is current then and uploads
-    // the textures afresh from the pixels they keep.
+    // the textures afresh from the pixels they keep or their sources make again.
     void contextLost();
 
 private:
@@ -67,6 +67,7 @@ private:
     uint32_t boundTexture_ = 0;
     std::vector<uint32_t> liveTextures_; // names uploaded in this context and not yet deleted
     bool warnedMipmaps_ = false;
+    bool droppedPixels_ = false; // a texture let its pixels go in this frame
     QuadList quads_;
     std::vector<Texture::GpuSlot> dead_;
 };

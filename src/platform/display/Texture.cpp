@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <mutex>
 #include <string>
 
@@ -51,6 +52,11 @@ void takeDeleted(std::vector<Texture::GpuSlot>& out) {
 Texture::Texture(int width, int height, std::vector<uint8_t> pixels, bool mipmaps)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), mipmaps_(mipmaps),
       pixels_(std::move(pixels)) {
+    makeLevels();
+}
+
+void Texture::makeLevels() const {
+    levels_.clear();
     if (!mipmaps_ || !powerOfTwo(width_) || !powerOfTwo(height_) || pixels_.empty()) return;
     int w = width_, h = height_;
     const std::vector<uint8_t>* from = &pixels_;
@@ -62,6 +68,38 @@ Texture::Texture(int width, int height, std::vector<uint8_t> pixels, bool mipmap
         levels_.push_back(std::move(level));
         from = &levels_.back();
     }
+}
+
+bool Texture::dropPixels() const {
+    if (!source_ || pixels_.empty()) return false;
+    // Swapped with empty vectors: clear() alone would keep the memory.
+    std::vector<uint8_t>().swap(pixels_);
+    std::vector<std::vector<uint8_t>>().swap(levels_);
+    return true;
+}
+
+std::vector<uint8_t> Texture::currentPixels() const {
+    if (!pixels_.empty() || !source_) return pixels_;
+    std::vector<uint8_t> made;
+    try {
+        made = source_();
+    } catch (const std::exception& e) {
+        log::line("texture " + std::to_string(width_) + "x" + std::to_string(height_) +
+                  " could not be made again: " + e.what());
+    }
+    size_t wanted = byteCount(width_, height_);
+    if (made.size() != wanted) {
+        log::line("texture " + std::to_string(width_) + "x" + std::to_string(height_) + " was made again with " +
+                  std::to_string(made.size()) + " bytes instead of " + std::to_string(wanted) + "; drawn transparent");
+        made.assign(wanted, 0);
+    }
+    return made;
+}
+
+void Texture::restorePixels() const {
+    if (!pixels_.empty() || !source_) return;
+    pixels_ = currentPixels();
+    makeLevels();
 }
 
 Texture::~Texture() {

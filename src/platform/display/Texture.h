@@ -1,16 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace kv {
 
 // A picture the GPU can draw from: premultiplied RGBA8 rows, top row first. The upload happens
-// lazily in the renderer. The pixels stay in memory after the upload so that the renderer can
-// upload them again after the GPU context is lost (a lost context takes every texture with it).
+// lazily in the renderer. A texture that knows how to make its pixels again (a source) lets them
+// go once they are on the GPU, so that they are held once, by the driver; the renderer asks the
+// source again after the GPU context is lost (a lost context takes every texture with it).
+// Without a source the pixels stay in memory for that.
 class Texture {
 public:
+    // Makes the texels again, width × height × 4 bytes. Runs on the thread that uploads.
+    using Source = std::function<std::vector<uint8_t>()>;
+
     // `rgbaPremultiplied` must hold width × height × 4 bytes; a buffer of any other size is
     // logged and replaced by transparent pixels, so a bad caller shows a hole rather than
     // reading outside the buffer. Mipmaps (asked for, and power-of-two sizes only) are made
@@ -21,6 +27,18 @@ public:
     // A transparent texture of the given size; the pixels are made only when it is uploaded.
     static std::shared_ptr<Texture> ofSize(int width, int height);
 
+    // From now on the pixels may be dropped after an upload and made again by `source`.
+    void setSource(Source source) { source_ = std::move(source); }
+    bool hasSource() const { return static_cast<bool>(source_); }
+    // Lets the pixels (and smaller levels) go when a source can make them again; the renderer
+    // calls it after an upload. True when memory was given back.
+    bool dropPixels() const;
+    // The pixels, made afresh by the source where they were dropped (or made by ofSize); a
+    // source that fails or answers with the wrong size is logged and gives transparent pixels.
+    std::vector<uint8_t> currentPixels() const;
+    // Makes the pixels and smaller levels again from the source where they were dropped.
+    void restorePixels() const;
+
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -28,7 +46,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool mipmaps() const { return mipmaps_; }
-    // Empty for a texture made by ofSize.
+    // Empty for a texture made by ofSize, and after dropPixels.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     // Mipmap levels 1, 2, ... down to 1 x 1; empty without mipmaps.
     const std::vector<std::vector<uint8_t>>& smallerLevels() const { return levels_; }
@@ -43,12 +61,16 @@ public:
 
 private:
     Texture(int width, int height, std::vector<uint8_t> pixels, bool mipmaps);
+    void makeLevels() const;
 
     int width_;
     int height_;
     bool mipmaps_;
-    std::vector<uint8_t> pixels_;
-    std::vector<std::vector<uint8_t>> levels_;
+    // With a source the pixels are only a copy of what it makes, so even a const texture may
+    // drop and remake them.
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::vector<std::vector<uint8_t>> levels_;
+    Source source_;
     mutable GpuSlot gpu_;
 };
 

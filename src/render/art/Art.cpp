@@ -176,9 +176,24 @@ void prepareArt(Textures& t, Glyphs& glyphs, std::string_view lang, RandomUtil& 
     t.awaitDrawings();
 }
 
+namespace {
+// A sheet made again from the art after the GPU context was lost: the same pictures from the
+// same draws come out texel for texel as at start-up, so the sheets' textures need not keep
+// their texels.
+std::vector<uint8_t> artSheet(Random draws, const std::string& lang, int sheet) {
+    Textures t;
+    Glyphs glyphs;
+    RandomUtil random(draws);
+    prepareArt(t, glyphs, lang, random);
+    return t.packedSheetPixels(sheet);
+}
+} // namespace
+
 void buildArt(Logic& g) {
+    const Random draws = g.stage.random;
     RandomUtil random(g.stage.random);
     prepareArt(g.textures, g.glyphs, g.lang, random);
+    g.textures.sheetSource = [draws, lang = g.lang](int sheet) { return artSheet(draws, lang, sheet); };
     // The arena tile repeats every 512 units; its drawn 518 overlap the neighbours.
     g.bgw = g.bgh = 512;
     g.bgw2 = g.bgh2 = 256;

@@ -2,6 +2,7 @@
 #include "render/ImageState.h"
 #include "render/Textures.h"
 #include "render/art/Art.h"
+#include "render/art/Pictures.h"
 
 #include "platform/display/Sprite.h"
 
@@ -71,7 +72,9 @@ void makeArtImages(ImageState& s, const Textures& t, RandomUtil& random) {
     // The link's rounded ends overlap its neighbours; the straight middle is one link's length.
     s.antenna_segment_ii = pivoted(t.antenna_segment_t, 0, 0.5, 10.5);
     s.antenna_width = s.antenna_segment_ii->texture().width() - 21;
-    s.ksmc_ii = centred(t.ksmc_t);
+    s.ksmc_ii = node(t.ksmc_t);
+    s.ksmc_ii->pivotX = kShadowRingPivotX;
+    s.ksmc_ii->pivotY = kShadowRingPivotY;
 
     s.body_ii.clear();
     s.glow_ii.clear();

@@ -46,8 +46,14 @@ Bitmap spinner();
 
 // The steering arrow under a finger, pointing right, 84 x 84.
 Bitmap steeringArrow();
-// The soft ring under every body image, 110 x 110.
+// The soft ring under every body image: in a 110 x 110 square, black around the point (55, 60)
+// with alpha 1 − min(1, |d − 29| / 20) at distance d. Only the 99 x 99 texels from (6, 11) on
+// are kept (the rest of the square is clear), so that every shadow costs a fifth less fill;
+// the square's centre (55, 55), where the image is pivoted, lies at kShadowRingPivot there.
 Bitmap shadowRing();
+constexpr int kShadowRingSide = 99;
+constexpr int kShadowRingLeft = 6, kShadowRingTop = 11;
+constexpr double kShadowRingPivotX = 55 - kShadowRingLeft, kShadowRingPivotY = 55 - kShadowRingTop;
 // The bulb of skin 24: a red gradient fading to nothing at its right edge, 64 x 64.
 Bitmap gradientBulb();
 // The bulb of skin 25: an orange bracket opening to the right, 84 x 84.

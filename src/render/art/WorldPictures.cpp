@@ -30,12 +30,12 @@ Bitmap steeringArrow() {
 }
 
 Bitmap shadowRing() {
-    constexpr int kSide = 110;
+    constexpr int kSide = kShadowRingSide;
     Bitmap bm(kSide, kSide);
     std::span<uint32_t> texels = bm.premultiplied();
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
-            const double d = std::hypot(x - 55.0, y - 60.0) - 29;
+            const double d = std::hypot(x + kShadowRingLeft - 55.0, y + kShadowRingTop - 60.0) - 29;
             const double k = std::min(1.0, std::abs(d) * 0.05);
             const auto alpha = static_cast<uint32_t>(255 * (1 - k));
             // Black: the premultiplied word is the alpha alone.

@@ -27,5 +27,13 @@ TEST(Workers, StoppingFinishesTheWorkAlreadyHandedOver) {
     EXPECT_EQ(done.load(), 200);
 }
 
+TEST(Workers, DefaultCountIsOnePerOtherProcessorUpToThree) {
+    struct Case {
+        unsigned processors, threads;
+    };
+    for (Case c : {Case{0, 1}, Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{4, 3}, Case{15, 3}, Case{128, 3}})
+        EXPECT_EQ(Workers::defaultThreads(c.processors), c.threads) << c.processors;
+}
+
 } // namespace
 } // namespace kv

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace kv {
@@ -39,6 +40,32 @@ TEST(Texture, PixelBufferOfTheWrongSizeBecomesTransparent) {
     for (uint8_t byte : texture->pixels()) EXPECT_EQ(byte, 0);
     EXPECT_TRUE(texture->mipmaps());
     EXPECT_TRUE(Texture::ofSize(8, 8)->pixels().empty());
+}
+
+TEST(Texture, PixelsGoOnlyWhereASourceMakesThemAgainWithTheirLevels) {
+    auto plain = Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 200), true);
+    EXPECT_FALSE(plain->dropPixels());
+    EXPECT_EQ(plain->pixels().size(), 16u);
+
+    auto sheet = Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 200), true);
+    sheet->setSource([] { return std::vector<uint8_t>(16, 200); });
+    EXPECT_TRUE(sheet->dropPixels());
+    EXPECT_TRUE(sheet->pixels().empty());
+    EXPECT_EQ(sheet->currentPixels(), std::vector<uint8_t>(16, 200));
+    sheet->restorePixels();
+    EXPECT_EQ(sheet->pixels(), plain->pixels());
+    EXPECT_EQ(sheet->smallerLevels(), plain->smallerLevels());
+
+    log::setQuiet(true);
+    auto bad = Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 200));
+    bad->setSource([] { return std::vector<uint8_t>(3, 1); });
+    bad->dropPixels();
+    EXPECT_EQ(bad->currentPixels(), std::vector<uint8_t>(16, 0)) << "a source of the wrong size gives a hole";
+    auto failing = Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 200));
+    failing->setSource([]() -> std::vector<uint8_t> { throw std::runtime_error("no art"); });
+    failing->dropPixels();
+    EXPECT_EQ(failing->currentPixels(), std::vector<uint8_t>(16, 0)) << "so does a source that fails";
+    log::setQuiet(false);
 }
 
 TEST(Texture, MipmapLevelsAverageTwoByTwoBlocksDownToOneTexel) {

@@ -184,5 +184,36 @@ TEST_F(Renderer, RestoresTexturesInANewContextAfterLosingTheOld) {
     EXPECT_EQ(renderer_->textureCount(), 1);
 }
 
+TEST_F(Renderer, TexturesWithASourceAreHeldOnlyByTheDriverAndMadeAgainAfterALostContext) {
+    int made = 0;
+    auto sheet = white(true);
+    sheet->setSource([&made] {
+        ++made;
+        return std::vector<uint8_t>(4 * 4 * 4, 255);
+    });
+    auto kept = white();
+    Root root(kSize, kSize);
+    root.addChild(cover(sheet, 0x0000FF, 1, kSize / 2));
+    root.addChild(cover(kept, 0xFF0000, 1, kSize / 2, kSize / 2));
+    Pixels px = draw(root);
+    expectNear(px.at(5, 5), {0, 0, 255, 255}, 0);
+    EXPECT_TRUE(sheet->pixels().empty()) << "the driver holds the texels now";
+    EXPECT_TRUE(sheet->smallerLevels().empty());
+    EXPECT_FALSE(kept->pixels().empty()) << "nothing could make them again";
+    EXPECT_EQ(made, 0);
+
+    draw(root);
+    EXPECT_EQ(made, 0) << "an uploaded texture is not made again";
+
+    renderer_->contextLost();
+    context_ = std::make_unique<GlTestContext>(kSize, kSize);
+    ASSERT_TRUE(context_->ok()) << context_->error();
+    px = draw(root);
+    expectNear(px.at(5, 5), {0, 0, 255, 255}, 0);
+    expectNear(px.at(kSize / 2 + 5, 5), {255, 0, 0, 255}, 0);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(sheet->pixels().empty());
+}
+
 } // namespace
 } // namespace kv

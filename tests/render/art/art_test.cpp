@@ -112,7 +112,7 @@ TEST_F(Art, EveryTextureHasItsSizeSheetAndInset) {
         {"next", t->next_t, {128, 128}, 0, 0},
         {"lbg", t->lbg_t, {512, 512}, 0, 1},
         {"border", t->border_t, {64, 16}, 0, 2},
-        {"ksmc", t->ksmc_t, {110, 110}, 0, 0},
+        {"ksmc", t->ksmc_t, {99, 99}, 0, 0},
         {"eye", t->eye_t, {32, 32}, 0, 0},
         {"sest", t->sest_t, {105, 88}, 0, 0},
         {"acbulb", t->acbulb_t, {64, 64}, 0, 0},
@@ -178,16 +178,26 @@ TEST_F(Art, ShadowRingFollowsItsRadiusPerTexel) {
         int x, y;
         uint32_t alpha;
     };
-    // d = distance from (55, 60) minus 29; alpha = trunc(255 × (1 − min(1, |d| / 20))).
-    const Case cases[] = {{84, 60, 255}, {55, 60, 0}, {94, 60, 127}, {55, 27, 204}, {0, 0, 0}, {26, 60, 255}};
+    // In the 110-texel square: d = distance from (55, 60) minus 29; alpha = trunc(255 × (1 −
+    // min(1, |d| / 20))). The picture keeps the square's texels from (6, 11) on.
+    const Case cases[] = {{84, 60, 255}, {55, 60, 0}, {94, 60, 127}, {55, 27, 204}, {6, 11, 0}, {26, 60, 255}};
     const Bitmap ring = shadowRing();
+    ASSERT_EQ(ring.width(), 99);
+    ASSERT_EQ(ring.height(), 99);
     const Bitmap packed = placed(t->ksmc_t);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        EXPECT_EQ(ring.getPixel32(c.x, c.y) >> 24, c.alpha);
-        EXPECT_EQ(ring.getPixel32(c.x, c.y) & 0xFFFFFF, 0u); // black
-        EXPECT_EQ(packed.getPixel32(c.x, c.y), ring.getPixel32(c.x, c.y));
+        const int x = c.x - 6, y = c.y - 11;
+        EXPECT_EQ(ring.getPixel32(x, y) >> 24, c.alpha);
+        EXPECT_EQ(ring.getPixel32(x, y) & 0xFFFFFF, 0u); // black
+        EXPECT_EQ(packed.getPixel32(x, y), ring.getPixel32(x, y));
     }
+    // What is cut off of the square is clear.
+    for (int y = 0; y < 110; ++y)
+        for (int x = 0; x < 110; ++x) {
+            if (x >= 6 && x < 105 && y >= 11 && y < 110) continue;
+            ASSERT_GE(std::abs(std::hypot(x - 55.0, y - 60.0) - 29), 20) << x << "," << y;
+        }
 }
 
 TEST_F(Art, MinimapPaintsOnlyItsDisc) {
@@ -325,7 +335,7 @@ TEST_F(Art, ImageNodesHaveTheirPivotsBlendModesAndRestingLooks) {
         {"bulb39", s.bulb39_ii.get(), 17, 85, BlendMode::Normal, 1, 1},
         {"bulb42", s.bulb42_ii.get(), 17, 85, BlendMode::Normal, 1, 1},
         {"antenna_segment", s.antenna_segment_ii.get(), 10.5, 9, BlendMode::Normal, 1, 1},
-        {"ksmc", s.ksmc_ii.get(), 55, 55, BlendMode::Normal, 1, 1},
+        {"ksmc", s.ksmc_ii.get(), 49, 44, BlendMode::Normal, 1, 1},
         {"body 5", s.body_ii.at(5).get(), 32, 32, BlendMode::Normal, 1, 1},
         {"glow 5", s.glow_ii.at(5).get(), 48, 48, BlendMode::Add, 1, 1},
         {"minimap", s.minimap_ii.get(), 0, 0, BlendMode::Normal, 1, 0.7},

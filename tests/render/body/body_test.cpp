@@ -84,9 +84,31 @@ TEST_F(Body, FullBoostHidesShadowsAndOnlyEveryThirdSegmentGlows) {
     logic->snake_add_batch->reset();
     logic->drawBody(*s);
     EXPECT_EQ(logic->snake_add_batch->numQuads(), 0);
-    // Head shadows under everything, then one trailing shadow per image from the third on (the one
-    // of segment 0 has no alpha).
-    EXPECT_EQ(logic->snake_batch->numQuads(), g + std::min(9, g) + (g - 3));
+    EXPECT_GT(logic->snake_batch->numQuads(), g); // with shadows again
+}
+
+TEST_F(Body, ShadowGroupsDarkenAsMuchAsOneShadowPerSegmentInAThirdOfTheQuads) {
+    straightSnake(14, 0.6, 10);
+    s->alive_amt = 1;
+    s->tsp = s->ssp;
+    logic->snake_batch->reset();
+    logic->drawBody(*s);
+    const int g = logic->sgp;
+    ASSERT_GT(g, 20);
+    const TextureRegion& ring = logic->ksmc_ii->texture();
+    double kept = 1; // the share of light that all shadows together let through
+    int shadows = 0;
+    for (const BatchQuad& q : logic->snake_batch->run().quads()) {
+        if (q.u0 != ring.u0() || q.v0 != ring.v0()) continue;
+        kept *= 1 - q.alpha;
+        ++shadows;
+    }
+    // One shadow per segment: the head's nine, and a trailing one for segments 0 to g - 3.
+    double expected = 1;
+    for (int j = 0; j <= 8; ++j) expected *= 1 - 0.1 * (1 - j / 9.0);
+    for (int k = 0; k <= g - 3; ++k) expected *= 1 - (k < 9 ? 0.1 * k / 9 : 0.1);
+    EXPECT_NEAR(kept, expected, 1e-5);
+    EXPECT_EQ(shadows, 3 + (g - 3) / 3 + 1);
 }
 
 TEST_F(Body, SegmentsOutsideTheBodyBoxAreNotDrawn) {

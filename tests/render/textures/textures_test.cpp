@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <future>
 #include <stdexcept>
 
@@ -37,16 +39,14 @@ protected:
 
 TEST_F(TexturesTest, SheetsAreMadeUpToTheAskedNumberAndNoFurtherThanNine) {
     t.checkSheetExistence(0);
-    ASSERT_EQ(t.texture_sheets.size(), 1u);
-    EXPECT_EQ(t.texture_sheets[0].width(), 2048);
-    EXPECT_EQ(t.texture_sheets[0].getPixel32(1000, 1000), 0u);
+    ASSERT_EQ(t.texture_sheets, 1);
 
     t.checkSheetExistence(10);
-    EXPECT_EQ(t.texture_sheets.size(), 1u);
+    EXPECT_EQ(t.texture_sheets, 1);
     EXPECT_NE(logText().find("uh oh. why is txs 10?"), std::string::npos);
 
     t.checkSheetExistence(1);
-    EXPECT_EQ(t.texture_sheets.size(), 2u);
+    EXPECT_EQ(t.texture_sheets, 2);
 }
 
 TEST_F(TexturesTest, PackedPicturesLandInTheirSheetsWithTheirInset) {
@@ -57,14 +57,18 @@ TEST_F(TexturesTest, PackedPicturesLandInTheirSheetsWithTheirInset) {
     auto blue = t.prepareTexture(Bitmap(20, 100, 0xFF0000FF), 0);
     auto lost = t.prepareTexture(Bitmap(8, 8, 0xFFFFFFFF), 12);
     ASSERT_EQ(t.textures.size(), 4u);
-    ASSERT_EQ(t.texture_sheets.size(), 2u);
+    ASSERT_EQ(t.texture_sheets, 2);
 
     t.finishTextures();
     ASSERT_EQ(t.sprite_textures.size(), 2u);
-    for (const auto& sheet : t.sprite_textures) {
-        EXPECT_EQ(sheet->width(), 2048);
-        EXPECT_TRUE(sheet->mipmaps());
-    }
+    for (const auto& sheet : t.sprite_textures) EXPECT_TRUE(sheet->mipmaps());
+    // Each sheet is the smallest power-of-two rectangle around what it holds, not 2048 x 2048.
+    EXPECT_EQ(t.sprite_textures[1]->width(), 128); // one 100 x 20 picture
+    EXPECT_EQ(t.sprite_textures[1]->height(), 32);
+    const int right = std::max(red->r.x + red->r.width, blue->r.x + blue->r.width);
+    const int bottom = std::max(red->r.y + red->r.height, blue->r.y + blue->r.height);
+    EXPECT_EQ(t.sprite_textures[0]->width(), std::bit_ceil(static_cast<unsigned>(right)));
+    EXPECT_EQ(t.sprite_textures[0]->height(), std::bit_ceil(static_cast<unsigned>(bottom)));
 
     // 32 x 32 with inset 4: a 24 x 24 region centred in the placed rectangle.
     const TextureRegion& r = red->texture;
@@ -108,7 +112,7 @@ TEST_F(TexturesTest, ClipsGetTheirBoundsPlusAOneTexelMarginScaled) {
     EXPECT_EQ(half->bm->width(), 16);
     EXPECT_EQ(half->bm->height(), 21);
     EXPECT_EQ(half->sheet, 1);
-    EXPECT_EQ(t.texture_sheets.size(), 2u);
+    EXPECT_EQ(t.texture_sheets, 2);
 
     auto svg = SvgPicture::fromString(
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect x="20" y="30" width="50" height="10" fill="#fff"/></svg>)");
@@ -140,6 +144,41 @@ TEST_F(TexturesTest, DrawingsFromOtherThreadsKeepTheirPlaceAndFailuresSurfaceAft
     fine.set_value(Bitmap(3, 3));
     EXPECT_THROW(failing.awaitDrawings(), std::runtime_error);
     EXPECT_EQ(after->bm->width(), 3) << "the drawings after a failed one are still awaited";
+}
+
+TEST_F(TexturesTest, AFewPicturesLieSideBySideInASheetOfTheSizeTheyNeed) {
+    // Packed into a whole sheet, leftmost first, these four would stand in one column 2048 high.
+    const std::pair<int, int> sizes[] = {{625, 179}, {443, 493}, {375, 431}, {375, 405}};
+    std::vector<TextureRecord> records;
+    for (auto [w, h] : sizes) records.push_back(t.prepareTexture(Bitmap(w, h, 0xFF00FF00), 1));
+    t.finishTextures();
+    const Texture& sheet = *t.sprite_textures[1];
+    EXPECT_LE(sheet.width() * sheet.height(), 1024 * 1024);
+    for (const TextureRecord& r : records) {
+        ASSERT_EQ(r->texture.texture(), t.sprite_textures[1]);
+        EXPECT_LE(r->r.x + r->r.width, sheet.width());
+        EXPECT_LE(r->r.y + r->r.height, sheet.height());
+        EXPECT_EQ(texel(sheet, r->r.x + r->r.width - 1, r->r.y + r->r.height - 1), 0xFF00FF00u);
+    }
+    for (size_t i = 0; i < records.size(); ++i)
+        for (size_t j = i + 1; j < records.size(); ++j) {
+            const IntRect &a = records[i]->r, &b = records[j]->r;
+            const bool apart = a.x + a.width + Textures::kPadding <= b.x || b.x + b.width + Textures::kPadding <= a.x ||
+                               a.y + a.height + Textures::kPadding <= b.y || b.y + b.height + Textures::kPadding <= a.y;
+            EXPECT_TRUE(apart) << i << " and " << j;
+        }
+}
+
+TEST_F(TexturesTest, PicturesThatNoSheetHoldsAreDroppedAndTheRestPacked) {
+    auto big = t.prepareTexture(Bitmap(1500, 1500, 0xFF0000FF));
+    auto bigger = t.prepareTexture(Bitmap(1600, 1600, 0xFFFF0000));
+    auto small = t.prepareTexture(Bitmap(10, 10, 0xFFFFFFFF));
+    t.finishTextures();
+    EXPECT_EQ(t.sprite_textures[0]->width(), 2048);
+    EXPECT_TRUE(bigger->texture.texture());
+    EXPECT_FALSE(big->texture.texture()) << "two such pictures cannot share one sheet";
+    EXPECT_TRUE(small->texture.texture());
+    EXPECT_NE(logText().find("does not fit into sheet 0"), std::string::npos);
 }
 
 TEST_F(TexturesTest, SheetsAreWrittenAsPictures) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+namespace kv {
+
+// Mesa's software rasterisers (llvmpipe, softpipe), told apart by their GL_RENDERER text. They
+// draw on the processor: every sample of a multisampled frame is drawn, and the context starts
+// one thread per processor unless told otherwise.
+bool softwareRenderer(std::string_view renderer);
+
+// The samples per pixel worth asking of `renderer` when `wanted` are wished for: none on a
+// software rasteriser, where multisampling costs half the frame and the pictures' own soft
+// borders already keep the edges smooth.
+int samplesFor(std::string_view renderer, int wanted);
+
+// Rasteriser threads for a machine with `processors` usable: more than a few only slow the
+// start-up (each is started with the context) and gain little fill on a busy machine.
+unsigned softwareGlThreads(unsigned processors);
+
+// Sets LP_NUM_THREADS for the contexts made from now on, unless the user has set it; must run
+// before the GL driver makes its first context.
+void capSoftwareGlThreads(unsigned processors);
+
+} // namespace kv
