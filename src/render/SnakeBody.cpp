@@ -1,5 +1,8 @@
 #include "game/Logic.h"
 
+#include "platform/core/Matrix.h"
+#include "platform/display/Image.h"
+#include "platform/display/QuadBatch.h"
 #include "render/BodyLook.h"
 #include "render/TableAngle.h"
 
@@ -26,6 +29,15 @@ void place(Image& image, double x, double y, double scaleX, double scaleY, doubl
     image.scaleY = scaleY;
     image.rotation = rotation;
     image.alpha = alpha;
+}
+// An image turned to the segment's angle with the angle tables' sine and cosine: the image itself
+// stays unturned at the origin, so adding it costs no trigonometry.
+void addTurned(QuadBatch& batch, Image& image, const Segment& seg, const WorldState& w, double scaleX, double scaleY,
+               double alpha) {
+    const auto i = static_cast<size_t>(World::angleIndex(seg.ang));
+    const double c = w.angx[i], s = w.angy[i];
+    place(image, 0, 0, scaleX, scaleY, 0, alpha);
+    batch.addImage(image, 1, Matrix{c, s, -s, c, seg.x, seg.y});
 }
 } // namespace
 
@@ -67,12 +79,19 @@ void Logic::spaceStep(double ax, double ay, double sx, double sy, double sep, do
         return;
     }
     int count = static_cast<int>(std::floor((travelled + d) / sep));
+    travelled = travelled + d - count * sep;
+    // Off screen the segments only keep their numbers: the images further along are coloured
+    // and sized by their place in the body.
+    if (std::max(ax, sx) < bpx1 || std::min(ax, sx) > bpx2 || std::max(ay, sy) < bpy1 || std::min(ay, sy) > bpy2) {
+        for (int i = 0; i < count; ++i) nextSegment().iiv = false;
+        return;
+    }
+    double before = travelled + count * sep - d;
     double ang = bodyAngle(at2lt, dx, dy);
     for (int i = 1; i <= count; ++i) {
-        double along = (i * sep - travelled) / d;
+        double along = (i * sep - before) / d;
         addSegment(ax + dx * along, ay + dy * along, ang);
     }
-    travelled = travelled + d - count * sep;
 }
 
 // The head, then images spaced evenly along quadratic curves through the trail's midpoints,
@@ -152,8 +171,7 @@ void Logic::drawBodyImage(const Snake& s, int j, double alpha) {
     } else {
         sx = -sx;
     }
-    place(*image, seg.x, seg.y, sx, sy, seg.ang, alpha);
-    snake_batch->addImage(*image);
+    addTurned(*snake_batch, *image, seg, *this, sx, sy, alpha);
 }
 
 Image* Logic::colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const {

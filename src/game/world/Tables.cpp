@@ -38,14 +38,6 @@ void World::buildLookupTables() {
     }
 }
 
-double World::tableDistance(double dx, double dy) const {
-    dx = std::abs(dx);
-    dy = std::abs(dy);
-    if (dx < 15 && dy < 15 && !w.dist16t.empty())
-        return w.dist16t[static_cast<size_t>((static_cast<int>(dy * 16) << 8) | static_cast<int>(dx * 16))];
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // Each point costs more growth than the one before: fmlts falls from 1 towards 0 at m points,
 // and fpsls sums the cost of every point so far. Past m both stay flat.
 void World::setMscps(double m) {
