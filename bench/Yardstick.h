@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -25,11 +25,19 @@ inline double medianUs(std::vector<double>& samples) {
     return *mid;
 }
 
-// Times one call of `work` in microseconds.
+// The CPU time of this thread in microseconds: on a shared machine a frame that was preempted
+// still counts only the work it did.
+inline double threadUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// Times one call of `work` in microseconds of this thread's CPU time.
 template <typename Work> double timeUs(Work&& work) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadUs();
     work();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    return threadUs() - start;
 }
 
 // The yardstick's median time in microseconds, over 200 runs.
