@@ -208,8 +208,8 @@ private:
     void drawArrow(Finger& f);
     bool inBodyBox(double x, double y) const;
     Segment& nextSegment();
-    void addSegment(double x, double y, double ang);
-    void spaceStep(double ax, double ay, double sx, double sy, double sep, double& travelled);
+    void addSegment(double x, double y, Turn turn);
+    void spaceStep(double ax, double ay, double sx, double sy, double d, double sep, double& travelled);
     double segmentScale(const Snake& s, int j) const;
     void drawShadow(const Snake& s, int j, double alpha);
     void drawBodyImage(const Snake& s, int j, double alpha);

@@ -30,14 +30,14 @@ void place(Image& image, double x, double y, double scaleX, double scaleY, doubl
     image.rotation = rotation;
     image.alpha = alpha;
 }
-// An image turned to the segment's angle with the angle tables' sine and cosine: the image itself
-// stays unturned at the origin, so adding it costs no trigonometry.
-void addTurned(QuadBatch& batch, Image& image, const Segment& seg, const WorldState& w, double scaleX, double scaleY,
-               double alpha) {
-    const auto i = static_cast<size_t>(World::angleIndex(seg.ang));
-    const double c = w.angx[i], s = w.angy[i];
-    place(image, 0, 0, scaleX, scaleY, 0, alpha);
-    batch.addImage(image, 1, Matrix{c, s, -s, c, seg.x, seg.y});
+// An image scaled about its pivot, turned by the segment's cosine and sine and put at the segment:
+// the whole transform in one go, with the same products and sums as an unturned image placed
+// under a turned parent.
+void addTurned(QuadBatch& batch, const Image& image, const Segment& seg, double scaleX, double scaleY, double alpha) {
+    const double c = seg.ca, s = seg.sa;
+    const double lx = -(scaleX * image.pivotX), ly = -(scaleY * image.pivotY);
+    batch.addQuad(image, Matrix{c * scaleX, s * scaleX, -s * scaleY, c * scaleY, c * lx + -s * ly + seg.x, s * lx + c * ly + seg.y},
+                  alpha);
 }
 } // namespace
 
@@ -60,20 +60,20 @@ Segment& Logic::nextSegment() {
     return segments[static_cast<size_t>(sgp++)];
 }
 
-void Logic::addSegment(double x, double y, double ang) {
+void Logic::addSegment(double x, double y, Turn turn) {
     Segment& seg = nextSegment();
     seg.iiv = inBodyBox(x, y);
     if (!seg.iiv) return;
     seg.x = x;
     seg.y = y;
-    seg.ang = ang;
+    seg.ca = turn.c;
+    seg.sa = turn.s;
 }
 
-// Lays body image positions `sep` apart along the sampled trail: a step from a to s places as many
-// segments as the spacing allows, carrying the remainder into the next step.
-void Logic::spaceStep(double ax, double ay, double sx, double sy, double sep, double& travelled) {
+// Lays body image positions `sep` apart along the sampled trail: a step from a to s, `d` long,
+// places as many segments as the spacing allows, carrying the remainder into the next step.
+void Logic::spaceStep(double ax, double ay, double sx, double sy, double d, double sep, double& travelled) {
     double dx = sx - ax, dy = sy - ay;
-    double d = world.tableDistance(dx, dy);
     if (travelled + d < sep || sep <= 0 || d <= 0) {
         travelled += d;
         return;
@@ -87,10 +87,10 @@ void Logic::spaceStep(double ax, double ay, double sx, double sy, double sep, do
         return;
     }
     double before = travelled + count * sep - d;
-    double ang = bodyAngle(at2lt, dx, dy);
+    const Turn turn = bodyTurn(at2lt, dx, dy);
     for (int i = 1; i <= count; ++i) {
         double along = (i * sep - before) / d;
-        addSegment(ax + dx * along, ay + dy * along, ang);
+        addSegment(ax + dx * along, ay + dy * along, turn);
     }
 }
 
@@ -99,7 +99,7 @@ void Logic::spaceStep(double ax, double ay, double sx, double sy, double sep, do
 void Logic::layBodySegments(Snake& s) {
     sgp = 0;
     Vec head{s.xx, s.yy};
-    addSegment(head.x, head.y, s.ang);
+    addSegment(head.x, head.y, turnOf(s.ang));
 
     double c = s.chl + s.fchl;
     double rem = std::fmod(c, kStep);
@@ -119,15 +119,18 @@ void Logic::layBodySegments(Snake& s) {
         const SnakePoint& point = *s.pts[static_cast<size_t>(i)];
         Vec p{point.xx + point.fx, point.yy + point.fy};
         Vec m2 = mid(prev, p);
-        for (int k = 0; k < 4; ++k) {
-            Vec sample = curve(m1, prev, m2, n + k * kStep);
+        // The curve's samples first and then their lengths, so that the lengths do not wait on
+        // one another; the spacing then runs through them in order.
+        Vec samples[5];
+        samples[0] = a;
+        int taken = 0;
+        while (taken < 4) {
+            Vec sample = curve(m1, prev, m2, n + taken * kStep);
             if (rl < 0) {
                 sample.x += (sample.x - a.x) * rl / kStep;
                 sample.y += (sample.y - a.y) * rl / kStep;
             }
-            spaceStep(a.x, a.y, sample.x, sample.y, s.sep, travelled);
-            lastStep = {sample.x - a.x, sample.y - a.y};
-            a = sample;
+            a = samples[++taken] = sample;
             if (rl < 1) {
                 rl -= kStep;
                 if (rl <= -kStep) {
@@ -136,11 +139,17 @@ void Logic::layBodySegments(Snake& s) {
                 }
             }
         }
+        double lengths[4];
+        for (int k = 0; k < taken; ++k)
+            lengths[k] = world.tableDistance(samples[k + 1].x - samples[k].x, samples[k + 1].y - samples[k].y);
+        for (int k = 0; k < taken; ++k)
+            spaceStep(samples[k].x, samples[k].y, samples[k + 1].x, samples[k + 1].y, lengths[k], s.sep, travelled);
+        lastStep = {samples[taken].x - samples[taken - 1].x, samples[taken].y - samples[taken - 1].y};
         if (!done && rl >= 1) rl -= 1;
         m1 = m2;
         prev = p;
     }
-    addSegment(a.x, a.y, bodyAngle(at2lt, lastStep.x, lastStep.y));
+    addSegment(a.x, a.y, bodyTurn(at2lt, lastStep.x, lastStep.y));
 }
 
 double Logic::segmentScale(const Snake& s, int j) const {
@@ -171,7 +180,7 @@ void Logic::drawBodyImage(const Snake& s, int j, double alpha) {
     } else {
         sx = -sx;
     }
-    addTurned(*snake_batch, *image, seg, *this, sx, sy, alpha);
+    addTurned(*snake_batch, *image, seg, sx, sy, alpha);
 }
 
 Image* Logic::colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const {
@@ -199,7 +208,8 @@ void Logic::drawGlows(const Snake& s, int g, double alpha, double boost) {
         const Segment& seg = segments[static_cast<size_t>(j)];
         if (j % 3 != 0 || !seg.iiv) continue;
         double w = segmentScale(s, j);
-        place(*flash, seg.x, seg.y, w, w, seg.ang, f * (0.6 + 0.4 * std::cos(j / 4.0 - 15 * s.dead_amt)));
+        // Placed with its angle: a glow of the same colour drawn later keeps the turn (drawGlows).
+        place(*flash, seg.x, seg.y, w, w, std::atan2(seg.sa, seg.ca), f * (0.6 + 0.4 * std::cos(j / 4.0 - 15 * s.dead_amt)));
         snake_add_batch->addImage(*flash);
     }
 }

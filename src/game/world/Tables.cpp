@@ -32,8 +32,7 @@ void World::buildLookupTables() {
         for (int x = 0; x < 256; ++x) {
             const auto i = static_cast<size_t>((y << 8) | x);
             w.at2lt[i] = std::atan2(y - 128, x - 128);
-            // The half-step keeps the smallest offsets from reading as no distance at all.
-            w.dist16t[i] = std::sqrt(((x + 0.5) * (x + 0.5) + (y + 0.5) * (y + 0.5)) / 256);
+            w.dist16t[i] = dist16Entry(x, y);
         }
     }
 }

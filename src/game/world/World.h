@@ -39,13 +39,20 @@ public:
     // Length tables for snakes of up to m points; nothing happens when m is the current size.
     void setMscps(double m);
     static int angleIndex(double a) { return static_cast<int>(static_cast<int64_t>(a * WorldState::pm2) & 65535); }
-    // Length of (dx, dy), from dist16t for offsets under 15 in both axes once it exists.
-    // Inline: the body layout measures every sampled step of every visible body with it.
+    // Entry (col, row) of dist16t. The half-step keeps the smallest offsets from reading as no
+    // distance at all.
+    static double dist16Entry(int col, int row) {
+        return std::sqrt(((col + 0.5) * (col + 0.5) + (row + 0.5) * (row + 0.5)) / 256);
+    }
+    // Length of (dx, dy), the dist16t entry for offsets under 15 in both axes once the table
+    // exists. The entry is worked out as the table's builder does, to the same bit: the body
+    // layout measures every sampled step of every visible body, and one square root costs less
+    // than reading a 512 KB table that the rest of the frame keeps pushing out of the cache.
     double tableDistance(double dx, double dy) const {
         dx = std::abs(dx);
         dy = std::abs(dy);
         if (dx < 15 && dy < 15 && !w.dist16t.empty())
-            return w.dist16t[static_cast<size_t>((static_cast<int>(dy * 16) << 8) | static_cast<int>(dx * 16))];
+            return dist16Entry(static_cast<int>(dx * 16), static_cast<int>(dy * 16));
         return std::sqrt(dx * dx + dy * dy);
     }
     // Shown length for `whole` points and growth `part`.
