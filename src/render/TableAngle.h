@@ -23,9 +23,10 @@ inline Turn turnOf(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
 // The cosine and sine of the table angle of (dx, dy) at multiplier s, worked out from the table's
 // grid point itself instead of reading the angle and turning it back into a cosine and sine.
+// The callers' limits keep s dx + 128 and s dy + 128 positive, where truncating is flooring.
 inline Turn tableTurnAt(double dx, double dy, double s) {
-    const int row = static_cast<int>(std::floor(s * dy + 128)) - 128;
-    const int col = static_cast<int>(std::floor(s * dx + 128)) - 128;
+    const int row = static_cast<int>(s * dy + 128) - 128;
+    const int col = static_cast<int>(s * dx + 128) - 128;
     if (row == 0 && col == 0) return {1, 0}; // the table holds atan2(0, 0) = 0 there
     const double inverse = 1 / std::sqrt(static_cast<double>(row * row + col * col));
     return {col * inverse, row * inverse};
