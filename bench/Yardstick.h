@@ -4,6 +4,8 @@
 // a busy match (one batch refilled with 2000 body images, 200 separate images under a few nested
 // layers), pure processor work of a fixed size. A figure is best read as a ratio to it, measured
 // in the same run: the machine is shared, and its speed changes from run to run.
+// `reportAgainstYardstick` puts a benchmark's median beside the yardstick's, timed in this thread's
+// processor time so that a preempted sample counts only its work.
 #include "platform/display/Image.h"
 #include "platform/display/QuadBatch.h"
 #include "platform/display/Quads.h"
@@ -11,7 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace kv::bench {
 
@@ -73,6 +78,54 @@ inline void refillAndCollect(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.quads.quads.data());
     }
     state.SetItemsProcessed(state.iterations() * (kBatchImages + kSeparateImages));
+}
+
+// Median of the samples in microseconds; the samples are reordered.
+inline double medianUs(std::vector<double>& samples) {
+    if (samples.empty()) return 0;
+    auto mid = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::nth_element(samples.begin(), mid, samples.end());
+    return *mid;
+}
+
+// The CPU time of this thread in microseconds: on a shared machine a frame that was preempted
+// still counts only the work it did.
+inline double threadUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// Times one call of `work` in microseconds of this thread's CPU time.
+template <typename Work> double timeUs(Work&& work) {
+    const double start = threadUs();
+    work();
+    return threadUs() - start;
+}
+
+// The yardstick's median time in microseconds: 200 refills and collections of the scene, after
+// 20 that grow the buffers.
+inline double yardstickUs() {
+    CollectScene scene;
+    std::vector<double> samples;
+    for (int run = 0; run < 220; ++run) {
+        const double us = timeUs([&] {
+            scene.refill(run);
+            collect(scene.root, scene.quads);
+            benchmark::DoNotOptimize(scene.quads.quads.data());
+        });
+        if (run >= 20) samples.push_back(us);
+    }
+    return medianUs(samples);
+}
+
+// Reports the median of the iteration samples beside the yardstick measured now.
+inline void reportAgainstYardstick(benchmark::State& state, std::vector<double>& samples) {
+    const double median = medianUs(samples);
+    const double yard = yardstickUs();
+    state.counters["median_us"] = median;
+    state.counters["yardstick_us"] = yard;
+    state.counters["x_yardstick"] = yard > 0 ? median / yard : 0;
 }
 
 } // namespace kv::bench

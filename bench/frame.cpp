@@ -1,10 +1,11 @@
-// One full frame of a busy match: a 400-point player among fourteen computer snakes on circles
-// around it, with the display root and all art in place. `redrawFrame` is the world step plus the
-// redraw into the batches (no GL) and reports the quads the frame hands to the renderer;
-// `glFrame` adds the GL frame as the game draws it (see there) at 1280 x 720 and 1920 x 1080 and
-// reports its draw calls and samples per pixel. `yardstick` is fixed processor work (Yardstick.h)
-// to read the others against.
+// One full frame of a busy match: a 400-point (or 1000-point) player among fourteen computer snakes
+// on circles around it, with the display root and all art in place. `redrawFrame` is the world
+// step plus the redraw into the batches (no GL) and reports the quads the frame hands to the
+// renderer; `glFrame` adds the GL frame as the game draws it (see there) at 1280 x 720 and
+// 1920 x 1080 and reports its draw calls and samples per pixel. `yardstick` is fixed processor
+// work (Yardstick.h) to read the others against.
 #include "../tests/game/match/Scene.h"
+#include "FixedMatch.h"
 #include "Yardstick.h"
 
 #include "game/Logic.h"
@@ -18,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -67,21 +70,47 @@ struct BusyMatch {
     }
 };
 
+// The world step and the redraw into the batches of a match frame, replayed from the same state
+// every iteration (FixedMatch.h): a restart and a few untimed frames, then 30 timed frames.
+// `quads/frame` is what the timed frames hand to the renderer and `quad_drift` the spread of the
+// per-iteration totals (0: every iteration drew the same); `median_us` is the median over all
+// timed frames, beside the yardstick measured in the same run.
 void redrawFrame(benchmark::State& state) {
-    BusyMatch m;
-    size_t quads = 0;
+    constexpr int kWarm = 10, kTimed = 30;
+    kv::bench::FixedMatch m(static_cast<int>(state.range(0)), true, "kv_bench_frame");
+    std::vector<double> samples;
+    samples.reserve(static_cast<size_t>(state.max_iterations) * kTimed);
+    size_t quads = 0, least = SIZE_MAX, most = 0;
     long frames = 0;
+    // One untimed round first: it grows the pools and the batches, and leaves the state every
+    // later round starts from.
+    m.restart();
+    for (int i = 0; i < kWarm + kTimed; ++i) m.frame();
     for (auto _ : state) {
-        m.frame();
         state.PauseTiming();
-        quads += m.quads();
-        ++frames;
+        m.restart();
+        for (int i = 0; i < kWarm; ++i) m.frame();
+        size_t drawn = 0;
         state.ResumeTiming();
+        for (int i = 0; i < kTimed; ++i) {
+            samples.push_back(kv::bench::timeUs([&] { m.frame(); }));
+            state.PauseTiming();
+            kv::QuadList list;
+            kv::collect(m.logic->gpu->root(), list);
+            drawn += list.quads.size();
+            state.ResumeTiming();
+        }
+        quads += drawn;
+        least = std::min(least, drawn);
+        most = std::max(most, drawn);
+        frames += kTimed;
     }
     state.counters["quads/frame"] = static_cast<double>(quads) / static_cast<double>(frames);
+    state.counters["quad_drift"] = static_cast<double>(most - least);
     state.counters["snakes"] = static_cast<double>(m.logic->snakes.size());
+    kv::bench::reportAgainstYardstick(state, samples);
 }
-BENCHMARK(redrawFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(redrawFrame)->Arg(400)->Arg(1000)->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 // The GL frame as the game draws it: a context opened the way a headless game opens its own
 // (off-screen window, the game's choice of multisampling for this renderer, its cap on a software

@@ -225,8 +225,8 @@ private:
     void drawArrow(Finger& f);
     bool inBodyBox(double x, double y) const;
     Segment& nextSegment();
-    void addSegment(double x, double y, double ang);
-    void spaceStep(double ax, double ay, double sx, double sy, double sep, double& travelled);
+    void addSegment(double x, double y, Turn turn);
+    void spaceStep(double ax, double ay, double sx, double sy, double d, double sep, double& travelled);
     double segmentScale(const Snake& s, int j) const;
     static constexpr int kShadowGroup = 3; // neighbouring shadows drawn as one ring
     void drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas);

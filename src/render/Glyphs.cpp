@@ -8,7 +8,9 @@
 #include "platform/text/TextField.h"
 #include "render/Skins.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace kv {
@@ -110,11 +112,14 @@ bool drawLengthLines(const Glyphs& glyphs, QuadBatch& length_batch, bool& wumsts
     wumsts = false;
     length_batch.reset();
     const HudWords words = hudWords(lang);
-    const std::string line1 = std::string(words.length) + ": " + std::to_string(lengthScore);
-    glyphs.drawText(line1, length_batch, 4, -36, 14, kWhite, 1, 0);
-    const std::string line2 = std::string(words.rank) + ": " + std::to_string(rank) + " " + words.of + " " +
-                              std::to_string(snake_count);
-    glyphs.drawText(line2, length_batch, 4, -18, 12, kWhite, 0.6, 0);
+    // Written into a buffer on the stack: the lines change every few frames of a match.
+    char line[96];
+    int n = std::snprintf(line, sizeof line, "%s: %d", words.length, lengthScore);
+    glyphs.drawText({line, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof line) - 1))}, length_batch, 4,
+                    -36, 14, kWhite, 1, 0);
+    n = std::snprintf(line, sizeof line, "%s: %d %s %d", words.rank, rank, words.of, snake_count);
+    glyphs.drawText({line, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof line) - 1))}, length_batch, 4,
+                    -18, 12, kWhite, 0.6, 0);
     return true;
 }
 

@@ -42,6 +42,11 @@ void Logic::buildLayers() {
     moving_food_batch = newBatch(*game_layer);
     snake_batch = newBatch(*game_layer);
     snake_add_batch = newBatch(*game_layer);
+    // Room for a crowded screen from the start, so that a busy moment in a match does not
+    // have to grow a batch.
+    moving_food_batch->reserve(1024);
+    snake_batch->reserve(8192);
+    snake_add_batch->reserve(2048);
     stats_layer = child(*all_layer, newSprite());
     login_layer = child(*all_layer, newSprite());
     final_text_batch = std::make_shared<QuadBatch>();

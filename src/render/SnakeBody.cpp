@@ -1,5 +1,8 @@
 #include "game/Logic.h"
 
+#include "platform/core/Matrix.h"
+#include "platform/display/Image.h"
+#include "platform/display/QuadBatch.h"
 #include "render/BodyLook.h"
 #include "render/TableAngle.h"
 
@@ -28,6 +31,15 @@ void place(Image& image, double x, double y, double scaleX, double scaleY, doubl
     image.rotation = rotation;
     image.alpha = alpha;
 }
+// An image scaled about its pivot, turned by the segment's cosine and sine and put at the segment:
+// the whole transform in one go, with the same products and sums as an unturned image placed
+// under a turned parent.
+void addTurned(QuadBatch& batch, const Image& image, const Segment& seg, double scaleX, double scaleY, double alpha) {
+    const double c = seg.ca, s = seg.sa;
+    const double lx = -(scaleX * image.pivotX), ly = -(scaleY * image.pivotY);
+    batch.addQuad(image, Matrix{c * scaleX, s * scaleX, -s * scaleY, c * scaleY, c * lx + -s * ly + seg.x, s * lx + c * ly + seg.y},
+                  alpha);
+}
 } // namespace
 
 double deathFlashFactor(double dead_amt) {
@@ -49,31 +61,38 @@ Segment& Logic::nextSegment() {
     return segments[static_cast<size_t>(sgp++)];
 }
 
-void Logic::addSegment(double x, double y, double ang) {
+void Logic::addSegment(double x, double y, Turn turn) {
     Segment& seg = nextSegment();
     seg.iiv = inBodyBox(x, y);
     if (!seg.iiv) return;
     seg.x = x;
     seg.y = y;
-    seg.ang = ang;
+    seg.ca = turn.c;
+    seg.sa = turn.s;
 }
 
-// Lays body image positions `sep` apart along the sampled trail: a step from a to s places as many
-// segments as the spacing allows, carrying the remainder into the next step.
-void Logic::spaceStep(double ax, double ay, double sx, double sy, double sep, double& travelled) {
+// Lays body image positions `sep` apart along the sampled trail: a step from a to s, `d` long,
+// places as many segments as the spacing allows, carrying the remainder into the next step.
+void Logic::spaceStep(double ax, double ay, double sx, double sy, double d, double sep, double& travelled) {
     double dx = sx - ax, dy = sy - ay;
-    double d = world.tableDistance(dx, dy);
     if (travelled + d < sep || sep <= 0 || d <= 0) {
         travelled += d;
         return;
     }
     int count = static_cast<int>(std::floor((travelled + d) / sep));
-    double ang = bodyAngle(at2lt, dx, dy);
-    for (int i = 1; i <= count; ++i) {
-        double along = (i * sep - travelled) / d;
-        addSegment(ax + dx * along, ay + dy * along, ang);
-    }
     travelled = travelled + d - count * sep;
+    // Off screen the segments only keep their numbers: the images further along are coloured
+    // and sized by their place in the body.
+    if (std::max(ax, sx) < bpx1 || std::min(ax, sx) > bpx2 || std::max(ay, sy) < bpy1 || std::min(ay, sy) > bpy2) {
+        for (int i = 0; i < count; ++i) nextSegment().iiv = false;
+        return;
+    }
+    double before = travelled + count * sep - d;
+    const Turn turn = bodyTurn(at2lt, dx, dy);
+    for (int i = 1; i <= count; ++i) {
+        double along = (i * sep - before) / d;
+        addSegment(ax + dx * along, ay + dy * along, turn);
+    }
 }
 
 // The head, then images spaced evenly along quadratic curves through the trail's midpoints,
@@ -81,7 +100,7 @@ void Logic::spaceStep(double ax, double ay, double sx, double sy, double sep, do
 void Logic::layBodySegments(Snake& s) {
     sgp = 0;
     Vec head{s.xx, s.yy};
-    addSegment(head.x, head.y, s.ang);
+    addSegment(head.x, head.y, turnOf(s.ang));
 
     double c = s.chl + s.fchl;
     double rem = std::fmod(c, kStep);
@@ -101,15 +120,18 @@ void Logic::layBodySegments(Snake& s) {
         const SnakePoint& point = *s.pts[static_cast<size_t>(i)];
         Vec p{point.xx + point.fx, point.yy + point.fy};
         Vec m2 = mid(prev, p);
-        for (int k = 0; k < 4; ++k) {
-            Vec sample = curve(m1, prev, m2, n + k * kStep);
+        // The curve's samples first and then their lengths, so that the lengths do not wait on
+        // one another; the spacing then runs through them in order.
+        Vec samples[5];
+        samples[0] = a;
+        int taken = 0;
+        while (taken < 4) {
+            Vec sample = curve(m1, prev, m2, n + taken * kStep);
             if (rl < 0) {
                 sample.x += (sample.x - a.x) * rl / kStep;
                 sample.y += (sample.y - a.y) * rl / kStep;
             }
-            spaceStep(a.x, a.y, sample.x, sample.y, s.sep, travelled);
-            lastStep = {sample.x - a.x, sample.y - a.y};
-            a = sample;
+            a = samples[++taken] = sample;
             if (rl < 1) {
                 rl -= kStep;
                 if (rl <= -kStep) {
@@ -118,11 +140,17 @@ void Logic::layBodySegments(Snake& s) {
                 }
             }
         }
+        double lengths[4];
+        for (int k = 0; k < taken; ++k)
+            lengths[k] = world.tableDistance(samples[k + 1].x - samples[k].x, samples[k + 1].y - samples[k].y);
+        for (int k = 0; k < taken; ++k)
+            spaceStep(samples[k].x, samples[k].y, samples[k + 1].x, samples[k + 1].y, lengths[k], s.sep, travelled);
+        lastStep = {samples[taken].x - samples[taken - 1].x, samples[taken].y - samples[taken - 1].y};
         if (!done && rl >= 1) rl -= 1;
         m1 = m2;
         prev = p;
     }
-    addSegment(a.x, a.y, bodyAngle(at2lt, lastStep.x, lastStep.y));
+    addSegment(a.x, a.y, bodyTurn(at2lt, lastStep.x, lastStep.y));
 }
 
 double Logic::segmentScale(const Snake& s, int j) const {
@@ -167,8 +195,7 @@ void Logic::drawBodyImage(const Snake& s, int j, double alpha) {
     } else {
         sx = -sx;
     }
-    place(*image, seg.x, seg.y, sx, sy, seg.ang, alpha);
-    snake_batch->addImage(*image);
+    addTurned(*snake_batch, *image, seg, sx, sy, alpha);
 }
 
 Image* Logic::colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const {
@@ -196,7 +223,8 @@ void Logic::drawGlows(const Snake& s, int g, double alpha, double boost) {
         const Segment& seg = segments[static_cast<size_t>(j)];
         if (j % 3 != 0 || !seg.iiv) continue;
         double w = segmentScale(s, j);
-        place(*flash, seg.x, seg.y, w, w, seg.ang, f * (0.6 + 0.4 * std::cos(j / 4.0 - 15 * s.dead_amt)));
+        // Placed with its angle: a glow of the same colour drawn later keeps the turn (drawGlows).
+        place(*flash, seg.x, seg.y, w, w, std::atan2(seg.sa, seg.ca), f * (0.6 + 0.4 * std::cos(j / 4.0 - 15 * s.dead_amt)));
         snake_add_batch->addImage(*flash);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/world/Segment.h"
+
 #include <cmath>
 #include <vector>
 
@@ -17,12 +19,25 @@ inline bool within(double dx, double dy, double limit) {
     return dx >= -limit && dx < limit && dy >= -limit && dy < limit;
 }
 
+inline Turn turnOf(double angle) { return {std::cos(angle), std::sin(angle)}; }
+
+// The cosine and sine of the table angle of (dx, dy) at multiplier s, worked out from the table's
+// grid point itself instead of reading the angle and turning it back into a cosine and sine.
+// The callers' limits keep s dx + 128 and s dy + 128 positive, where truncating is flooring.
+inline Turn tableTurnAt(double dx, double dy, double s) {
+    const int row = static_cast<int>(s * dy + 128) - 128;
+    const int col = static_cast<int>(s * dx + 128) - 128;
+    if (row == 0 && col == 0) return {1, 0}; // the table holds atan2(0, 0) = 0 there
+    const double inverse = 1 / std::sqrt(static_cast<double>(row * row + col * col));
+    return {col * inverse, row * inverse};
+}
+
 // Body steps: multiplier 8 for steps under 15, 1 under 127, the exact arctangent beyond.
-inline double bodyAngle(const std::vector<double>& at2lt, double dx, double dy) {
-    if (at2lt.empty()) return std::atan2(dy, dx);
-    if (within(dx, dy, 15)) return tableAngleAt(at2lt, dx, dy, 8);
-    if (within(dx, dy, 127)) return tableAngleAt(at2lt, dx, dy, 1);
-    return std::atan2(dy, dx);
+inline Turn bodyTurn(const std::vector<double>& at2lt, double dx, double dy) {
+    if (at2lt.empty()) return turnOf(std::atan2(dy, dx));
+    if (within(dx, dy, 15)) return tableTurnAt(dx, dy, 8);
+    if (within(dx, dy, 127)) return tableTurnAt(dx, dy, 1);
+    return turnOf(std::atan2(dy, dx));
 }
 
 // Antenna steps are shorter, so they use finer multipliers first.

@@ -56,10 +56,10 @@ void Bots::birth() {
     const double hx = std::trunc(player.xx + std::cos(a) * kBirthRing);
     const double hy = std::trunc(player.yy + std::sin(a) * kBirthRing);
 
-    std::string nick;
+    const std::string* nick = nullptr;
     if (!g.fake_names.empty()) {
         const size_t count = g.fake_names.size();
-        nick = g.fake_names[std::min(count - 1, static_cast<size_t>(random.next() * count))];
+        nick = &g.fake_names[std::min(count - 1, static_cast<size_t>(random.next() * count))];
     }
 
     const int n = botPoints(g.world.lengthScore(player), random.next());
@@ -69,12 +69,13 @@ void Bots::birth() {
     const double heading = a + WorldState::pi1;
     if (!layBody(hx, hy, a, n)) return;
 
-    SnakePoints pts;
+    SnakePoints pts = g.world.takeBody();
     pts.reserve(body.size());
     for (auto it = body.rbegin(); it != body.rend(); ++it) pts.push_back(g.world.takePoint(it->x, it->y, it->dx, it->dy));
 
     auto s = g.world.newSnake(id, hx, hy, skin, heading, std::move(pts));
-    s->nick = std::move(nick);
+    // Copied into the record's own room: a recycled record has one.
+    if (nick) s->nick = *nick;
     s->wang = heading;
     s->sp = g.normalSpeed1;
     s->spang = std::min(1.0, s->sp / g.spangdv);

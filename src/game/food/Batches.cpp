@@ -42,6 +42,8 @@ FoodBatch& FoodField::batchFor(int sx, int sy) {
 FoodBatch& FoodField::newBatch() {
     auto b = std::make_unique<FoodBatch>();
     b->batch = std::make_shared<QuadBatch>();
+    // Room for a well-stocked sector, so that food joining it in a match does not grow the batch.
+    b->batch->reserve(256);
     b->batch->visible = false;
     b->batch->touchable = false;
     if (g.food_layer) g.food_layer->addChild(b->batch);

@@ -32,6 +32,8 @@ double chebyshev(double dx, double dy) { return std::max(std::abs(dx), std::abs(
 // step crosses another snake's body or the path of that snake's own tip, or ends right on one
 // of its points. It also dies when its head leaves the arena.
 void World::testCollision(Snake& s) {
+    if (!stepping)
+        for (const auto& o : w.snakes) measureBody(*o);
     const auto i = static_cast<size_t>(angleIndex(s.ang));
     const double tx = s.xx + w.angx[i] * s.sc * headHalf;
     const double ty = s.yy + w.angy[i] * s.sc * headHalf;
@@ -60,6 +62,10 @@ bool World::hitsOther(const Snake& s, double tx, double ty, double t1x, double t
         const Snake& o = *w.snakes[k];
         if (&o == &s || o.dead) continue;
         const double coarse = 3.666 * (s.sc + o.sc) * headHalf;
+        // No point of a body out of reach of the coarse test as a whole can pass it.
+        const double gapX = std::max({0.0, o.bx1 - tx, tx - o.bx2});
+        const double gapY = std::max({0.0, o.by1 - ty, ty - o.by2});
+        if (std::max(gapX, gapY) >= coarse) continue;
         const double near = 0.975 * o.sc * headHalf;
         // The tip path reaches half the other's width further, so a thick body is not skimmed.
         const double t3x = tx + ca * o.sc * headHalf, t3y = ty + sa * o.sc * headHalf;
@@ -81,6 +87,17 @@ bool World::hitsOther(const Snake& s, double tx, double ty, double t1x, double t
         }
     }
     return false;
+}
+
+void World::measureBody(Snake& s) {
+    s.bx1 = s.bx2 = s.xx;
+    s.by1 = s.by2 = s.yy;
+    for (const auto& p : s.pts) {
+        s.bx1 = std::min(s.bx1, p->xx);
+        s.by1 = std::min(s.by1, p->yy);
+        s.bx2 = std::max(s.bx2, p->xx);
+        s.by2 = std::max(s.by2, p->yy);
+    }
 }
 
 // Two pellets for every link of the live body, from the head back: one at the link's front end

@@ -14,11 +14,15 @@ constexpr double foodImageSize = 64;
 Food& World::newFood(double x, double y, double size, bool moving, int colour) {
     w.totalFoods += 1;
     const auto slot = static_cast<size_t>(w.totalFoods);
-    if (slot == w.foods.size()) w.foods.push_back(nullptr);
+    if (slot == w.foods.size()) {
+        // Grown in large steps: a collided long snake drops hundreds of pellets at once.
+        if (slot == w.foods.capacity()) w.foods.reserve(std::max<size_t>(1024, 2 * slot));
+        w.foods.push_back(nullptr);
+    }
     auto& held = w.foods[slot];
     // A pellet that left the world and that nobody holds any more is made over in place.
     if (held && held.use_count() == 1) *held = Food{};
-    else held = std::make_shared<Food>();
+    else held = std::allocate_shared<Food>(std::pmr::polymorphic_allocator<Food>(&w.record_memory));
 
     Food& f = *held;
     f.xx = f.rx = x;

@@ -7,10 +7,68 @@ namespace kv {
 
 namespace {
 int channel(uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+
+// A snake nobody holds any more goes back to the world with its buffers; its live points go to
+// the pool of points. Weak references (a pellet's eater) expire as for a deleted snake.
+struct ReturnSnake {
+    WorldState* w;
+    void operator()(Snake* s) const noexcept {
+        std::unique_ptr<Snake> held(s);
+        try {
+            for (auto& p : held->pts) {
+                p->dying = false;
+                w->points_dp.add(std::move(p));
+            }
+            held->pts.clear();
+            w->spare_snakes.push_back(std::move(held));
+        } catch (const std::bad_alloc&) {
+            // Out of memory: the snake is simply deleted.
+        }
+    }
+};
+
+// Fresh fields, with the capacity of the lists and the name kept.
+void clearKeepingRoom(Snake& s) {
+    SnakePoints pts = std::move(s.pts);
+    std::vector<int> rbcs = std::move(s.rbcs);
+    std::string nick = std::move(s.nick);
+    std::array<std::vector<double>, 4> antenna{std::move(s.atx), std::move(s.aty), std::move(s.atvx), std::move(s.atvy)};
+    s = Snake{};
+    pts.clear();
+    rbcs.clear();
+    nick.clear();
+    for (auto& nodes : antenna) nodes.clear();
+    s.pts = std::move(pts);
+    s.rbcs = std::move(rbcs);
+    s.nick = std::move(nick);
+    s.atx = std::move(antenna[0]);
+    s.aty = std::move(antenna[1]);
+    s.atvx = std::move(antenna[2]);
+    s.atvy = std::move(antenna[3]);
+}
 } // namespace
 
+std::shared_ptr<Snake> World::takeSnake() {
+    std::unique_ptr<Snake> record;
+    if (w.spare_snakes.empty()) {
+        record = std::make_unique<Snake>();
+    } else {
+        record = std::move(w.spare_snakes.back());
+        w.spare_snakes.pop_back();
+        clearKeepingRoom(*record);
+    }
+    return {record.release(), ReturnSnake{&w}, std::pmr::polymorphic_allocator<Snake>(&w.record_memory)};
+}
+
+SnakePoints World::takeBody() {
+    if (w.spare_bodies.empty()) return {};
+    SnakePoints body = std::move(w.spare_bodies.back());
+    w.spare_bodies.pop_back();
+    return body;
+}
+
 std::shared_ptr<Snake> World::newSnake(int id, double x, double y, int skin, double angle, SnakePoints points) {
-    auto s = std::make_shared<Snake>();
+    auto s = takeSnake();
     s->id = id;
     s->xx = x;
     s->yy = y;
@@ -47,8 +105,12 @@ std::shared_ptr<Snake> World::newSnake(int id, double x, double y, int skin, dou
     s->ang = s->wang = angle;
     s->sp = 2;
 
+    // The snake's own (empty) list keeps its room for the next body laid out.
+    if (s->pts.capacity() > 0) w.spare_bodies.push_back(std::move(s->pts));
     s->pts = std::move(points);
-    s->pts.reserve(128);
+    // Room for the longest body the length tables allow and its fading tail, so that growing
+    // never moves the list in a match.
+    s->pts.reserve(std::max<size_t>(128, static_cast<size_t>(w.mscps) + 128));
     s->sct = static_cast<int>(s->pts.size());
     if (!s->pts.empty() && s->pts.front()->dying) s->sct -= 1;
 
@@ -63,6 +125,7 @@ std::shared_ptr<Snake> World::newSnake(int id, double x, double y, int skin, dou
     s->ltipy = y + std::sin(angle) * 29 / 2;
     s->hlt = true;
 
+    measureBody(*s);
     w.snakes.insert(w.snakes.begin(), s);
     w.os[id] = s;
     return s;

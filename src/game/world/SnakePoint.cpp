@@ -16,19 +16,25 @@ void SnakePoint::reset(double x, double y, double offsetX, double offsetY) {
 }
 
 void SnakePoint::addEasing(double offsetX, double offsetY) {
-    auto slot = static_cast<size_t>(eiu);
-    if (slot == exs.size()) {
-        exs.push_back(offsetX);
-        eys.push_back(offsetY);
-        efs.push_back(0);
-        ems.push_back(2);
-    } else {
-        exs[slot] = offsetX;
-        eys[slot] = offsetY;
-        efs[slot] = 0;
-        ems[slot] = 2;
+    if (eiu == kEasings) {
+        int oldest = 0;
+        for (int i = 1; i < eiu; ++i)
+            if (efs[static_cast<size_t>(i)] > efs[static_cast<size_t>(oldest)]) oldest = i;
+        dropEasing(oldest);
     }
+    const auto slot = static_cast<size_t>(eiu);
+    exs[slot] = offsetX;
+    eys[slot] = offsetY;
+    efs[slot] = 0;
     ++eiu;
+}
+
+void SnakePoint::dropEasing(int slot) {
+    const auto to = static_cast<size_t>(slot), last = static_cast<size_t>(eiu - 1);
+    exs[to] = exs[last];
+    eys[to] = eys[last];
+    efs[to] = efs[last];
+    --eiu;
 }
 
 } // namespace kv

@@ -6,8 +6,11 @@
 namespace kv {
 
 void World::stepSnakes() {
+    for (const auto& s : w.snakes) measureBody(*s);
+    stepping = true;
     for (size_t i = w.snakes.size(); i-- > 0;)
         if (i < w.snakes.size()) stepSnake(i);
+    stepping = false;
 }
 
 void World::stepSnake(size_t index) {
@@ -36,6 +39,12 @@ void World::stepSnake(size_t index) {
         s.xx += w.angx[i] * c;
         s.yy += w.angy[i] * c;
         s.chl += c / s.msl;
+        // Tightening only moves points between points, and a new point starts at the head, so
+        // the head is all that can leave the bounds in a step.
+        s.bx1 = std::min(s.bx1, s.xx);
+        s.by1 = std::min(s.by1, s.yy);
+        s.bx2 = std::max(s.bx2, s.xx);
+        s.by2 = std::max(s.by2, s.yy);
         if (t.single_player) testCollision(s);
         if (!s.dead && !s.pts.empty()) {
             const SnakePoint& newest = *s.pts.back();
@@ -48,7 +57,7 @@ void World::stepSnake(size_t index) {
 
     if (s.dead) {
         s.dead_amt += 0.02 * t.vfr;
-        // Its points go with it: the pool only takes points that faded out one by one.
+        // Its record and points go back to the world once nobody holds the snake (Records.cpp).
         if (s.dead_amt >= 1) w.snakes.erase(w.snakes.begin() + static_cast<std::ptrdiff_t>(index));
     } else if (s.alive_amt < 1) {
         s.alive_amt = std::min(1.0, s.alive_amt + 0.015 * t.vfr);
@@ -172,12 +181,7 @@ void World::fadeAndEasePoints(Snake& s) {
             const auto r = static_cast<size_t>(j);
             p.efs[r] += t.vfrb2;
             if (p.efs[r] >= hfc) {
-                const auto last = static_cast<size_t>(p.eiu - 1);
-                p.exs[r] = p.exs[last];
-                p.eys[r] = p.eys[last];
-                p.efs[r] = p.efs[last];
-                p.ems[r] = p.ems[last];
-                --p.eiu;
+                p.dropEasing(j);
                 continue;
             }
             const double c = w.hfas[static_cast<size_t>(p.efs[r])];

@@ -32,18 +32,9 @@ void World::buildLookupTables() {
         for (int x = 0; x < 256; ++x) {
             const auto i = static_cast<size_t>((y << 8) | x);
             w.at2lt[i] = std::atan2(y - 128, x - 128);
-            // The half-step keeps the smallest offsets from reading as no distance at all.
-            w.dist16t[i] = std::sqrt(((x + 0.5) * (x + 0.5) + (y + 0.5) * (y + 0.5)) / 256);
+            w.dist16t[i] = dist16Entry(x, y);
         }
     }
-}
-
-double World::tableDistance(double dx, double dy) const {
-    dx = std::abs(dx);
-    dy = std::abs(dy);
-    if (dx < 15 && dy < 15 && !w.dist16t.empty())
-        return w.dist16t[static_cast<size_t>((static_cast<int>(dy * 16) << 8) | static_cast<int>(dx * 16))];
-    return std::sqrt(dx * dx + dy * dy);
 }
 
 // Each point costs more growth than the one before: fmlts falls from 1 towards 0 at m points,

@@ -3,6 +3,7 @@
 #include "game/world/WorldState.h"
 #include "platform/core/Random.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,8 +39,22 @@ public:
     // Length tables for snakes of up to m points; nothing happens when m is the current size.
     void setMscps(double m);
     static int angleIndex(double a) { return static_cast<int>(static_cast<int64_t>(a * WorldState::pm2) & 65535); }
-    // Length of (dx, dy), from dist16t for offsets under 15 in both axes once it exists.
-    double tableDistance(double dx, double dy) const;
+    // Entry (col, row) of dist16t. The half-step keeps the smallest offsets from reading as no
+    // distance at all.
+    static double dist16Entry(int col, int row) {
+        return std::sqrt(((col + 0.5) * (col + 0.5) + (row + 0.5) * (row + 0.5)) / 256);
+    }
+    // Length of (dx, dy), the dist16t entry for offsets under 15 in both axes once the table
+    // exists. The entry is worked out as the table's builder does, to the same bit: the body
+    // layout measures every sampled step of every visible body, and one square root costs less
+    // than reading a 512 KB table that the rest of the frame keeps pushing out of the cache.
+    double tableDistance(double dx, double dy) const {
+        dx = std::abs(dx);
+        dy = std::abs(dy);
+        if (dx < 15 && dy < 15 && !w.dist16t.empty())
+            return dist16Entry(static_cast<int>(dx * 16), static_cast<int>(dy * 16));
+        return std::sqrt(dx * dx + dy * dy);
+    }
     // Shown length for `whole` points and growth `part`.
     int lengthScore(int whole, double part) const;
     int lengthScore(const Snake& s) const { return lengthScore(s.sct, s.fam); }
@@ -56,6 +71,8 @@ public:
     void releaseFood(Food& food);
     // Releases the pellet at `index` and moves the last pellet into its place.
     void removeFood(int index);
+    // An empty list for laying out a new body, with the room of one that was used before.
+    SnakePoints takeBody();
     // A point from the pool (or a new one) made fresh at (x, y).
     std::unique_ptr<SnakePoint> takePoint(double x, double y, double ebx, double eby);
     // Re-derives the length after sct or fam changed.
@@ -103,6 +120,10 @@ public:
     std::function<void()> playerDied;
 
 private:
+    // A snake record: one that left the world, made fresh, or a new one (Records.cpp).
+    std::shared_ptr<Snake> takeSnake();
+    // Bounds of the head and every point (Collision.cpp).
+    static void measureBody(Snake& s);
     void stepSnake(size_t index);
     void turn(Snake& s, double m);
     void turnDrawnHead(Snake& s);
@@ -119,6 +140,7 @@ private:
     WorldState& w;
     WorldLinks t;
     Random& random;
+    bool stepping = false; // inside stepSnakes: the bounds of every body are current
 };
 
 } // namespace kv

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <memory_resource>
 #include <numbers>
 #include <unordered_map>
 #include <vector>
@@ -31,15 +32,25 @@ struct WorldState {
     int sector_size = 480;
 
     // --- records
+    // Blocks for the records' bookkeeping (the shared counts of snakes and pellets, the id map's
+    // entries). Freed blocks are kept for the next record, so that births, deaths and dropped
+    // food allocate nothing once a match has warmed up. Declared first: it outlives every
+    // record and every weak reference to one.
+    std::pmr::unsynchronized_pool_resource record_memory;
+    // Snakes that left the world, their buffers kept for the next birth (Records.cpp).
+    std::vector<std::unique_ptr<Snake>> spare_snakes;
+    // Empty point lists with their room, handed to whoever lays out a new body.
+    std::vector<std::vector<std::unique_ptr<SnakePoint>>> spare_bodies;
+    SnakePointDeadpool points_dp;
+
     std::vector<std::shared_ptr<Snake>> snakes; // newest at index 0
-    std::unordered_map<int, std::shared_ptr<Snake>> os; // living snakes by id
+    std::pmr::unordered_map<int, std::shared_ptr<Snake>> os{&record_memory}; // living snakes by id
     std::shared_ptr<Snake> snake; // the player's (or the preview) snake; also in snakes
     // Valid entries are 0..totalFoods. Slots above keep pellets that left the world, so that a
     // new pellet can reuse one nobody refers to any more.
     std::vector<std::shared_ptr<Food>> foods;
     int totalFoods = -1;
     std::vector<std::unique_ptr<FoodBatch>> food_batches;
-    SnakePointDeadpool points_dp;
 
     // --- constants of motion; a match sets its own values of the speeds and the length tables
     double msl = 42; // spacing of points when a body is laid out at once

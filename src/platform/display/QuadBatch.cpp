@@ -61,9 +61,12 @@ void QuadBatch::reset() { run_.clear(); }
 bool QuadBatch::addImage(const Image& image) { return addImage(image, 1.0, Matrix{}); }
 
 bool QuadBatch::addImage(const Image& image, double parentAlpha, const Matrix& parent) {
+    return addQuad(image, parent * image.transformationMatrix(), parentAlpha * image.alpha);
+}
+
+bool QuadBatch::addQuad(const Image& image, const Matrix& toBatch, double quadAlpha) {
     bool first = run_.empty();
-    float quadAlpha = static_cast<float>(parentAlpha * image.alpha);
-    if (run_.add(image, parent * image.transformationMatrix(), quadAlpha)) {
+    if (run_.add(image, toBatch, static_cast<float>(quadAlpha))) {
         if (first) blendMode = image.blendMode;
         return true;
     }

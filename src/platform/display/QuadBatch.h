@@ -59,6 +59,9 @@ public:
     bool addImage(const Image& image);
     // The same with the image's transform and alpha placed under `parent` and `parentAlpha`.
     bool addImage(const Image& image, double parentAlpha, const Matrix& parent);
+    // The image's texture and tint mapped by `toBatch` alone, at `quadAlpha`: the image's own place,
+    // turn, scale, pivot and alpha are left out, for a caller that works out the whole transform.
+    bool addQuad(const Image& image, const Matrix& toBatch, double quadAlpha);
 
     int numQuads() const { return static_cast<int>(run_.quads().size()); }
     const std::shared_ptr<Texture>& texture() const { return run_.texture(); }

@@ -82,4 +82,32 @@ TEST_F(LogicFixture, SteadyRedrawOfABusyMatchAllocatesNothing) {
     EXPECT_EQ(made, 0) << "allocations in 600 redraws";
 }
 
+// A real match, seeded: the autopilot steers the player while computer snakes are born, eat,
+// collide, drop their bodies as food and fade away, food grows and is swallowed, and the
+// leaderboard and the length lines change. Once it has warmed up, whole frames (world step and
+// redraw) allocate nothing.
+TEST_F(LogicFixture, AutopilotMatchFramesAllocateNothing) {
+    build();
+    frames(8);
+    logic->autopilot = true;
+    logic->startMatch();
+    frames(3000);
+    ASSERT_FALSE(logic->snake->dead) << "the seeded player lives through the measured frames";
+
+    long made = 0;
+    int births = 0, removals = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const size_t snakesBefore = logic->snakes.size();
+        const long before = allocations.load();
+        frame();
+        made += allocations.load() - before;
+        if (logic->snakes.size() > snakesBefore) ++births;
+        if (logic->snakes.size() < snakesBefore) ++removals;
+    }
+    ASSERT_FALSE(logic->snake->dead);
+    EXPECT_GT(births, 0) << "computer snakes are born in the measured frames";
+    EXPECT_GT(removals, 0) << "and leave the world";
+    EXPECT_EQ(made, 0) << "allocations in frames 3000 to 4000 of an autopilot match";
+}
+
 } // namespace kv

@@ -193,7 +193,7 @@ TEST_F(WorldFixture, TakenPointsComeFromThePoolMadeFresh) {
     EXPECT_NE(world.takePoint(0, 0, 0, 0), nullptr); // an empty pool makes one
 }
 
-TEST_F(WorldFixture, EmptyingTheWorldKeepsTheSparePoints) {
+TEST_F(WorldFixture, EmptyingTheWorldKeepsTheSparePointsAndPoolsTheBodies) {
     addSnake(1, 3);
     st.snake = st.snakes[0];
     world.newFood(1, 1, 2, false, 0);
@@ -203,7 +203,8 @@ TEST_F(WorldFixture, EmptyingTheWorldKeepsTheSparePoints) {
     EXPECT_TRUE(st.os.empty());
     EXPECT_EQ(st.snake, nullptr);
     EXPECT_EQ(st.totalFoods, -1);
-    EXPECT_EQ(st.points_dp.end_pos, 1);
+    // The spare point stays, and the snake's three points join it for the next bodies.
+    EXPECT_EQ(st.points_dp.end_pos, 4);
 }
 
 } // namespace kv

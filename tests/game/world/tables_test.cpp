@@ -33,6 +33,21 @@ TEST_F(WorldFixture, ShortDistancesComeFromTheTableAndNeverReadZero) {
     EXPECT_DOUBLE_EQ(world.tableDistance(-30, 40), 50);
 }
 
+// The short distance is worked out instead of read: it must be the table's entry to the bit, for
+// every cell and for offsets on a cell's edges and just inside its far corner.
+TEST_F(WorldFixture, ShortDistancesAreTheTableEntriesExactly) {
+    int wrong = 0;
+    for (int row = 0; row < 240; ++row)
+        for (int col = 0; col < 240; ++col)
+            for (double inside : {0.0, 0.0624}) {
+                const double dx = col / 16.0 + inside, dy = row / 16.0 + inside;
+                const double entry = st.dist16t[static_cast<size_t>((row << 8) | col)];
+                wrong += world.tableDistance(dx, -dy) != entry;
+                wrong += world.tableDistance(-dx, dy) != entry;
+            }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(WorldFixture, ArctangentTableCoversTheSmallOffsets) {
     const auto at = [&](int dx, int dy) { return st.at2lt[static_cast<size_t>(((dy + 128) << 8) | (dx + 128))]; };
     EXPECT_DOUBLE_EQ(at(5, 0), 0);

@@ -1,6 +1,7 @@
 #include "game/logic/LogicFixture.h"
 #include "platform/display/Texture.h"
 #include "render/BodyLook.h"
+#include "render/TableAngle.h"
 
 namespace kv {
 
@@ -54,7 +55,7 @@ TEST_F(Body, ImagesLieSepApartBehindTheHead) {
     EXPECT_EQ(logic->segments[0].x, 0); // the head
     for (int j = 1; j < logic->sgp - 1; ++j) {
         EXPECT_NEAR(logic->segments[static_cast<size_t>(j)].x, -6.0 * j, 0.05 * j) << j;
-        EXPECT_NEAR(std::abs(logic->segments[static_cast<size_t>(j)].ang), M_PI, 0.03) << j; // pointing tailwards
+        EXPECT_NEAR(logic->segments[static_cast<size_t>(j)].ca, -1, 1e-3) << j; // pointing tailwards
     }
     EXPECT_EQ(logic->sgc, static_cast<int>(logic->segments.size()));
 }
@@ -121,6 +122,26 @@ TEST_F(Body, SegmentsOutsideTheBodyBoxAreNotDrawn) {
     for (int j = 0; j < logic->sgp; ++j) visible += logic->segments[static_cast<size_t>(j)].iiv;
     EXPECT_LT(visible, logic->sgp);
     EXPECT_GT(visible, 10);
+}
+
+// Images turn by the cosine and sine of the step's table angle (multiplier 8 under 15, 1 under
+// 127, the exact angle beyond), worked out from the table's grid point.
+TEST_F(Body, ImagesTurnByTheTableAngleOfTheStep) {
+    const auto tableAngle = [&](double dx, double dy) {
+        if (!within(dx, dy, 127)) return std::atan2(dy, dx);
+        return tableAngleAt(logic->at2lt, dx, dy, within(dx, dy, 15) ? 8 : 1);
+    };
+    int far = 0;
+    for (double dx = -140; dx <= 140; dx += 0.37)
+        for (double dy : {-130.0, -126.9, -20.0, -14.99, -3.3, -0.1, 0.0, 0.05, 2.2, 14.999, 15.0, 60.0, 126.99, 127.0}) {
+            const Turn t = bodyTurn(logic->at2lt, dx, dy);
+            const double a = tableAngle(dx, dy);
+            far += std::abs(t.c - std::cos(a)) > 1e-12 || std::abs(t.s - std::sin(a)) > 1e-12;
+        }
+    EXPECT_EQ(far, 0);
+    const Turn still = bodyTurn(logic->at2lt, 0.01, 0.01); // the table's centre: atan2(0, 0) = 0
+    EXPECT_EQ(still.c, 1);
+    EXPECT_EQ(still.s, 0);
 }
 
 TEST(BodyLook, DeathFlashAndFadeAlphas) {
