@@ -18,6 +18,9 @@ void onQuitSignal(int signal) {
 }
 
 void catchSignal(int signal) {
+    // A game started with the signal ignored (nohup) keeps ignoring it.
+    struct sigaction previous {};
+    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
     struct sigaction action {};
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
@@ -31,6 +34,7 @@ void catchSignal(int signal) {
 void catchQuitSignals() {
     catchSignal(SIGTERM);
     catchSignal(SIGINT);
+    catchSignal(SIGHUP);
 }
 
 int quitSignal() { return received.load(); }

@@ -224,7 +224,7 @@ TEST_F(Headless, AQuitSignalEndsTheRunCleanly) {
 
     // Far more frames than the taps need, but a bound, should the run never get that far.
     const long long frames = 50000;
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         fs::remove_all(dir.path() / "data");
         std::vector<std::string> words = {binary,   "--headless", "--frames",     std::to_string(frames),
                                           "--size", "320x180",    "--input",      path("in.jsonl"),
@@ -236,9 +236,18 @@ TEST_F(Headless, AQuitSignalEndsTheRunCleanly) {
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, path("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&files, 2, path("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // The child starts with the signals at their defaults, even if this test runs under nohup.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, signal);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, binary.c_str(), &files, nullptr, argv.data(), environ), 0);
+        ASSERT_EQ(posix_spawn(&child, binary.c_str(), &files, &attributes, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&files);
+        posix_spawnattr_destroy(&attributes);
 
         // The mode reaches the disk while the run goes on; then the signal comes.
         int status = 0;
