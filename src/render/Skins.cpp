@@ -16,8 +16,6 @@ constexpr uint32_t kPalette[Skins::kColours] = {
     0x3844FF, 0x4E23C0, 0xFF5609, 0x65C8E8, 0x808490, 0x3CC048, 0x00FF53, 0xD94545, 0xFF4040,
 };
 
-constexpr int kAntennaNodes = 9;
-
 // A run of n copies of one colour.
 struct Run {
     int colour;

@@ -52,6 +52,8 @@ std::shared_ptr<Snake> World::takeSnake() {
     std::unique_ptr<Snake> record;
     if (w.spare_snakes.empty()) {
         record = std::make_unique<Snake>();
+        record->rbcs.reserve(kSkinColoursRoom);
+        for (auto* nodes : {&record->atx, &record->aty, &record->atvx, &record->atvy}) nodes->reserve(kAntennaNodes);
     } else {
         record = std::move(w.spare_snakes.back());
         w.spare_snakes.pop_back();

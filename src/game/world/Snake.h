@@ -15,6 +15,11 @@ namespace kv {
 class Image;
 struct Food;
 
+// Room a new snake record gets for the lists a skin fills, so that a recycled record never grows
+// in a match: the longest colour sequence of any skin, and an antenna's nodes.
+constexpr size_t kSkinColoursRoom = 32;
+constexpr size_t kAntennaNodes = 9;
+
 // One snake, the player's or a computer snake. Plain data: the world's operations move it, the
 // skin gives it its look and the renderer draws it.
 struct Snake {

@@ -10,6 +10,12 @@ namespace kv {
 // A stack of spare body points, so that laying a point in the frame loop allocates nothing.
 // Slots stay once used: `len` slots exist, the first `end_pos` hold a point.
 struct SnakePointDeadpool {
+    // Slots for the spare points of a busy arena, taken at once: a slot added in a match would
+    // move them all.
+    static constexpr size_t kRoom = 8192;
+
+    SnakePointDeadpool() { os.reserve(kRoom); }
+
     std::vector<std::unique_ptr<SnakePoint>> os;
     int len = 0;
     int end_pos = 0;

@@ -15,6 +15,16 @@
 
 namespace kv {
 
+// Spare snake records and bodies kept room for: far more than an arena's snakes, living and
+// fading, so that the lists never grow in a match.
+constexpr size_t kSpareRecords = 64;
+
+template <typename T> std::vector<T> withRoom(size_t n) {
+    std::vector<T> list;
+    list.reserve(n);
+    return list;
+}
+
 // The world's fields, held by the controller under their short names: the records and their
 // containers, the constants of motion, the shared tables and the steering input.
 struct WorldState {
@@ -38,9 +48,10 @@ struct WorldState {
     // record and every weak reference to one.
     std::pmr::unsynchronized_pool_resource record_memory;
     // Snakes that left the world, their buffers kept for the next birth (Records.cpp).
-    std::vector<std::unique_ptr<Snake>> spare_snakes;
+    std::vector<std::unique_ptr<Snake>> spare_snakes = withRoom<std::unique_ptr<Snake>>(kSpareRecords);
     // Empty point lists with their room, handed to whoever lays out a new body.
-    std::vector<std::vector<std::unique_ptr<SnakePoint>>> spare_bodies;
+    std::vector<std::vector<std::unique_ptr<SnakePoint>>> spare_bodies =
+        withRoom<std::vector<std::unique_ptr<SnakePoint>>>(kSpareRecords);
     SnakePointDeadpool points_dp;
 
     std::vector<std::shared_ptr<Snake>> snakes; // newest at index 0

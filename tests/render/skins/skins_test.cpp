@@ -20,6 +20,8 @@ TEST(Skins, EverySkinHasItsSequenceLength) {
     for (int skin = 0; skin <= Skins::max_skin_cv; ++skin) {
         EXPECT_EQ(static_cast<int>(skins.sequence(skin).size()), lengths[skin]) << "skin " << skin;
         for (int c : skins.sequence(skin)) EXPECT_TRUE(c >= 0 && c < Skins::kColours) << "skin " << skin;
+        // A snake record is made with this much room, so that no skin makes it grow in a match.
+        EXPECT_LE(skins.sequence(skin).size(), kSkinColoursRoom) << "skin " << skin;
     }
 }
 
