@@ -30,10 +30,10 @@ TEST(SoftwareGl, ThreadsFollowTheMachineUpToACapAndTheUsersChoiceWins) {
     const char* before = std::getenv("LP_NUM_THREADS");
     const std::string saved = before ? before : "";
     unsetenv("LP_NUM_THREADS");
-    capSoftwareGlThreads(3);
+    capSoftwareGlThreads(4);
     EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "3");
     setenv("LP_NUM_THREADS", "11", 1);
-    capSoftwareGlThreads(3);
+    capSoftwareGlThreads(4);
     EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "11");
     if (before)
         setenv("LP_NUM_THREADS", saved.c_str(), 1);
