@@ -230,6 +230,8 @@ private:
     double segmentScale(const Snake& s, int j) const;
     static constexpr int kShadowGroup = 3; // neighbouring shadows drawn as one ring
     void drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas);
+    TexelRect shadowHole(const Snake& s, int j, const Image& ring) const;
+    void bodyImageScale(const Snake& s, int j, double& sx, double& sy) const;
     void drawBodyImage(const Snake& s, int j, double alpha);
     Image* colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const;
     void drawGlows(const Snake& s, int g, double alpha, double boost);

@@ -43,9 +43,9 @@ void Logic::buildLayers() {
     snake_batch = newBatch(*game_layer);
     snake_add_batch = newBatch(*game_layer);
     // Room for a crowded screen from the start, so that a busy moment in a match does not
-    // have to grow a batch.
+    // have to grow a batch. A shadow under an opaque body takes four quads.
     moving_food_batch->reserve(1024);
-    snake_batch->reserve(8192);
+    snake_batch->reserve(14336);
     snake_add_batch->reserve(2048);
     stats_layer = child(*all_layer, newSprite());
     login_layer = child(*all_layer, newSprite());

@@ -4,11 +4,13 @@
 #include "platform/display/Image.h"
 #include "platform/display/QuadBatch.h"
 #include "render/BodyLook.h"
+#include "render/art/Pictures.h"
 #include "render/TableAngle.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace kv {
 
@@ -39,6 +41,12 @@ void addTurned(QuadBatch& batch, const Image& image, const Segment& seg, double 
     const double lx = -(scaleX * image.pivotX), ly = -(scaleY * image.pivotY);
     batch.addQuad(image, Matrix{c * scaleX, s * scaleX, -s * scaleY, c * scaleY, c * lx + -s * ly + seg.x, s * lx + c * ly + seg.y},
                   alpha);
+}
+// Whether a quad of `node` at `alpha` comes out fully opaque: its alpha as the renderer takes it,
+// after every layer above, rounds to the whole byte.
+bool opaque(double alpha, const Node& node) {
+    for (const Node* n = &node; n; n = n->parent()) alpha *= n->alpha;
+    return alpha * 255 >= 254.5;
 }
 } // namespace
 
@@ -176,8 +184,36 @@ void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGr
         light *= 1 - a;
     }
     if (weight <= 0) return;
-    place(*ksmc_ii, x / weight, y / weight, w / weight, w / weight, 0, 1 - light);
-    snake_batch->addImage(*ksmc_ii);
+    Image& ring = *ksmc_ii;
+    place(ring, x / weight, y / weight, w / weight, w / weight, 0, 1 - light);
+    const TexelRect hole = shadowHole(s, j + 1, ring);
+    if (hole.x1 <= hole.x0 || hole.y1 <= hole.y0) {
+        snake_batch->addImage(ring);
+        return;
+    }
+    // The ring around the hole: a band above and below it, a piece on either side.
+    const auto side = static_cast<float>(kShadowRingSide);
+    snake_batch->addPart(ring, {0, 0, side, hole.y0});
+    snake_batch->addPart(ring, {0, hole.y0, hole.x0, hole.y1});
+    snake_batch->addPart(ring, {hole.x1, hole.y0, side, hole.y1});
+    snake_batch->addPart(ring, {0, hole.y1, side, side});
+}
+
+// The square of the placed shadow `ring` (in its texels) that the opaque middle of segment j's
+// body image, drawn later, hides: nothing there needs drawing. Empty when that image is not drawn
+// or shows what lies under it.
+TexelRect Logic::shadowHole(const Snake& s, int j, const Image& ring) const {
+    constexpr TexelRect none{0, 0, 0, 0};
+    if (j >= sgp || s.rbl <= 0 || !opaque(bodyAlpha(s.alive_amt, s.dead_amt), *snake_batch)) return none;
+    const Segment& seg = segments[static_cast<size_t>(j)];
+    if (!seg.iiv || !colourImage(body_ii, s.rbcs[static_cast<size_t>(j % s.rbl)]) || ring.scaleX <= 0) return none;
+    double sx = 0, sy = 0;
+    bodyImageScale(s, j, sx, sy);
+    const double half = kBodyCoverRadius * std::min(std::abs(sx), std::abs(sy)) / std::numbers::sqrt2 / ring.scaleX;
+    const double cx = ring.pivotX + (seg.x - ring.x) / ring.scaleX, cy = ring.pivotY + (seg.y - ring.y) / ring.scaleX;
+    const double side = kShadowRingSide;
+    return {static_cast<float>(std::clamp(cx - half, 0.0, side)), static_cast<float>(std::clamp(cy - half, 0.0, side)),
+            static_cast<float>(std::clamp(cx + half, 0.0, side)), static_cast<float>(std::clamp(cy + half, 0.0, side))};
 }
 
 void Logic::drawBodyImage(const Snake& s, int j, double alpha) {
@@ -185,8 +221,17 @@ void Logic::drawBodyImage(const Snake& s, int j, double alpha) {
     if (!seg.iiv || s.rbl <= 0) return;
     Image* image = colourImage(body_ii, s.rbcs[static_cast<size_t>(j % s.rbl)]);
     if (!image) return;
+    double sx = 0, sy = 0;
+    bodyImageScale(s, j, sx, sy);
+    addTurned(*snake_batch, *image, seg, sx, sy, alpha);
+}
+
+// The head is drawn a little larger and upside down, the rest mirrored; far enough along a long
+// body the images stretch across the trail.
+void Logic::bodyImageScale(const Snake& s, int j, double& sx, double& sy) const {
     double w = segmentScale(s, j);
-    double sx = w, sy = w;
+    sx = w;
+    sy = w;
     int points = static_cast<int>(s.pts.size());
     if (j >= 4 && points > 40 && sgc > 0) sy -= static_cast<double>(j - points) / sgc;
     if (j == 0) {
@@ -195,7 +240,6 @@ void Logic::drawBodyImage(const Snake& s, int j, double alpha) {
     } else {
         sx = -sx;
     }
-    addTurned(*snake_batch, *image, seg, sx, sy, alpha);
 }
 
 Image* Logic::colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const {

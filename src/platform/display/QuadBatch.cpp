@@ -41,6 +41,31 @@ bool QuadRun::add(const Image& image, const Matrix& m, float alpha) {
     return true;
 }
 
+// Every corner from its own texel position, so that parts of one image meet exactly.
+bool QuadRun::add(const Image& image, const Matrix& m, float alpha, const TexelRect& part) {
+    const TextureRegion& r = image.texture();
+    if (!accepts(r.texture())) return false;
+    float a = static_cast<float>(m.a), b = static_cast<float>(m.b);
+    float c = static_cast<float>(m.c), d = static_cast<float>(m.d);
+    float tx = static_cast<float>(m.tx), ty = static_cast<float>(m.ty);
+    const float xs[2] = {part.x0, part.x1}, ys[2] = {part.y0, part.y1};
+    BatchQuad& q = quads_.emplace_back();
+    for (int i = 0; i < 4; ++i) {
+        const float x = xs[i & 1], y = ys[i >> 1];
+        q.x[i] = a * x + c * y + tx;
+        q.y[i] = b * x + d * y + ty;
+    }
+    const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
+    const float du = w > 0 ? (r.u1() - r.u0()) / w : 0, dv = h > 0 ? (r.v1() - r.v0()) / h : 0;
+    q.u0 = r.u0() + du * part.x0;
+    q.v0 = r.v0() + dv * part.y0;
+    q.u1 = r.u0() + du * part.x1;
+    q.v1 = r.v0() + dv * part.y1;
+    q.tint = image.color;
+    q.alpha = alpha;
+    return true;
+}
+
 bool QuadRun::add(const QuadRun& other, const Matrix& m, float alpha) {
     if (other.empty()) return true;
     if (!accepts(other.texture())) return false;
@@ -66,7 +91,16 @@ bool QuadBatch::addImage(const Image& image, double parentAlpha, const Matrix& p
 
 bool QuadBatch::addQuad(const Image& image, const Matrix& toBatch, double quadAlpha) {
     bool first = run_.empty();
-    if (run_.add(image, toBatch, static_cast<float>(quadAlpha))) {
+    return added(run_.add(image, toBatch, static_cast<float>(quadAlpha)), image, first);
+}
+
+bool QuadBatch::addPart(const Image& image, const TexelRect& part) {
+    bool first = run_.empty();
+    return added(run_.add(image, image.transformationMatrix(), static_cast<float>(image.alpha), part), image, first);
+}
+
+bool QuadBatch::added(bool ok, const Image& image, bool first) {
+    if (ok) {
         if (first) blendMode = image.blendMode;
         return true;
     }

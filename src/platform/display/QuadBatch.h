@@ -11,6 +11,11 @@ namespace kv {
 
 class Image;
 
+// A rectangle of texels, edges included: from (x0, y0) to (x1, y1).
+struct TexelRect {
+    float x0, y0, x1, y1;
+};
+
 // One quad kept by a batch, in the batch's own coordinates: corners in the order top-left,
 // top-right, bottom-left, bottom-right of the image it came from.
 struct BatchQuad {
@@ -34,6 +39,8 @@ public:
     // final alpha. The first quad picks the texture; a quad of another texture is refused
     // (returns false) because the run is drawn with a single texture.
     bool add(const Image& image, const Matrix& toRun, float alpha);
+    // The same for the rectangle `part` of the image's texture region (texels from its top-left).
+    bool add(const Image& image, const Matrix& toRun, float alpha, const TexelRect& part);
     // Adds every quad of `other`, mapped by `toRun`, its alphas scaled by `alpha`.
     bool add(const QuadRun& other, const Matrix& toRun, float alpha);
 
@@ -62,6 +69,8 @@ public:
     // The image's texture and tint mapped by `toBatch` alone, at `quadAlpha`: the image's own place,
     // turn, scale, pivot and alpha are left out, for a caller that works out the whole transform.
     bool addQuad(const Image& image, const Matrix& toBatch, double quadAlpha);
+    // The image as addImage places it, but only the rectangle `part` of its texture region.
+    bool addPart(const Image& image, const TexelRect& part);
 
     int numQuads() const { return static_cast<int>(run_.quads().size()); }
     const std::shared_ptr<Texture>& texture() const { return run_.texture(); }
@@ -71,6 +80,8 @@ public:
     void addBounds(const Matrix& toSpace, BoundsBuilder& out) const override;
 
 private:
+    bool added(bool ok, const Image& image, bool first);
+
     QuadRun run_;
     bool warned_ = false;
 };

@@ -7,8 +7,9 @@
 namespace kv {
 
 namespace {
-constexpr unsigned kMaxSoftwareGlThreads = 8;
-}
+// Mesa's llvmpipe takes at most 32; past 16 the tiles of a 1080p frame run out before the threads.
+constexpr unsigned kMaxSoftwareGlThreads = 16;
+} // namespace
 
 bool softwareRenderer(std::string_view renderer) {
     return renderer.find("llvmpipe") != std::string_view::npos || renderer.find("softpipe") != std::string_view::npos;
@@ -19,7 +20,9 @@ int samplesFor(std::string_view renderer, int wanted) {
     return wanted;
 }
 
-unsigned softwareGlThreads(unsigned processors) { return std::clamp(processors, 1u, kMaxSoftwareGlThreads); }
+unsigned softwareGlThreads(unsigned processors) {
+    return std::clamp(processors > 1 ? processors - 1 : 1u, 1u, kMaxSoftwareGlThreads);
+}
 
 void capSoftwareGlThreads(unsigned processors) {
     setenv("LP_NUM_THREADS", std::to_string(softwareGlThreads(processors)).c_str(), 0);

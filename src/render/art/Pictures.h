@@ -54,6 +54,9 @@ Bitmap shadowRing();
 constexpr int kShadowRingSide = 99;
 constexpr int kShadowRingLeft = 6, kShadowRingTop = 11;
 constexpr double kShadowRingPivotX = 55 - kShadowRingLeft, kShadowRingPivotY = 55 - kShadowRingTop;
+// Every body frame is opaque this far from its centre, in texels, with room for a mipmap level's
+// blur: a shadow need not be drawn where a body image of at least its scale lies over it.
+constexpr double kBodyCoverRadius = 25;
 // The bulb of skin 24: a red gradient fading to nothing at its right edge, 64 x 64.
 Bitmap gradientBulb();
 // The bulb of skin 25: an orange bracket opening to the right, 84 x 84.

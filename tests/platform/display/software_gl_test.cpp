@@ -22,17 +22,18 @@ TEST(SoftwareGl, MultisamplingOnlyWhereTheGpuDrawsIt) {
 TEST(SoftwareGl, ThreadsFollowTheMachineUpToACapAndTheUsersChoiceWins) {
     EXPECT_EQ(softwareGlThreads(0), 1u);
     EXPECT_EQ(softwareGlThreads(1), 1u);
-    EXPECT_EQ(softwareGlThreads(4), 4u);
-    EXPECT_EQ(softwareGlThreads(64), softwareGlThreads(15));
-    EXPECT_LT(softwareGlThreads(15), 15u);
+    EXPECT_EQ(softwareGlThreads(2), 1u);
+    EXPECT_EQ(softwareGlThreads(4), 3u);
+    EXPECT_EQ(softwareGlThreads(15), 14u);
+    EXPECT_EQ(softwareGlThreads(64), 16u);
 
     const char* before = std::getenv("LP_NUM_THREADS");
     const std::string saved = before ? before : "";
     unsetenv("LP_NUM_THREADS");
-    capSoftwareGlThreads(3);
+    capSoftwareGlThreads(4);
     EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "3");
     setenv("LP_NUM_THREADS", "11", 1);
-    capSoftwareGlThreads(3);
+    capSoftwareGlThreads(4);
     EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "11");
     if (before)
         setenv("LP_NUM_THREADS", saved.c_str(), 1);

@@ -200,6 +200,20 @@ TEST_F(Art, ShadowRingFollowsItsRadiusPerTexel) {
         }
 }
 
+// Shadows leave out what the body image above them covers (drawShadow): that must be opaque in
+// every colour's frame, also a level down the mipmaps, where a sheet texel averages four.
+TEST_F(Art, BodyFramesAreOpaqueWithinTheirCoverRadius) {
+    double least = 1e9;
+    for (int c = 0; c < 29; ++c) {
+        const Bitmap body = placed(t->kmc_ts[static_cast<size_t>(c)]);
+        ASSERT_EQ(body.width(), 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (body.getPixel32(x, y) >> 24 != 0xFF) least = std::min(least, std::hypot(x + 0.5 - 32, y + 0.5 - 32));
+    }
+    EXPECT_GE(least, kBodyCoverRadius + 3) << "a texel short of opaque at " << least;
+}
+
 TEST_F(Art, MinimapPaintsOnlyItsDisc) {
     const Bitmap disc = minimapDisc();
     for (int y = 0; y < 94; ++y) {

@@ -3,6 +3,9 @@
 #include "render/BodyLook.h"
 #include "render/TableAngle.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kv {
 
 using test::LogicFixture;
@@ -110,6 +113,51 @@ TEST_F(Body, ShadowGroupsDarkenAsMuchAsOneShadowPerSegmentInAThirdOfTheQuads) {
     for (int k = 0; k <= g - 3; ++k) expected *= 1 - (k < 9 ? 0.1 * k / 9 : 0.1);
     EXPECT_NEAR(kept, expected, 1e-5);
     EXPECT_EQ(shadows, 3 + (g - 3) / 3 + 1);
+}
+
+// A shadow under an opaque body is drawn in four parts around the square its middle image hides,
+// and that square lies within the opaque middle of a body image; under a fading body the whole
+// ring shows through.
+TEST_F(Body, ShadowsLeaveOutOnlyWhatAnOpaqueBodyImageHides) {
+    straightSnake(14, 0.6, 10);
+    s->tsp = s->ssp;
+    for (double alive : {1.0, 0.9}) {
+        SCOPED_TRACE(alive);
+        s->alive_amt = alive;
+        logic->snake_batch->reset();
+        logic->drawBody(*s);
+        const TextureRegion& ring = logic->ksmc_ii->texture();
+        const auto& quads = logic->snake_batch->run().quads();
+        int rings = 0, parts = 0;
+        for (size_t i = 0; i < quads.size(); ++i) {
+            const BatchQuad& q = quads[i];
+            // Body images lie elsewhere in the sheet.
+            if (q.u0 < ring.u0() || q.u1 > ring.u1() || q.v0 < ring.v0() || q.v1 > ring.v1()) continue;
+            ++parts;
+            if (q.u0 != ring.u0() || q.v0 != ring.v0()) continue;
+            ++rings;
+            if (alive < 1) continue;
+            ASSERT_LT(i + 2, quads.size());
+            // The second part lies left of the hole, the third right of it.
+            const BatchQuad &left = quads[i + 1], &right = quads[i + 2];
+            const double hx[2] = {left.x[1], right.x[0]}, hy[2] = {left.y[1], left.y[3]};
+            EXPECT_LT(hx[0], hx[1]);
+            EXPECT_LT(hy[0], hy[1]);
+            for (double x : hx)
+                for (double y : hy) {
+                    double nearest = 1e9;
+                    for (int j = 0; j < logic->sgp; ++j) {
+                        const Segment& seg = logic->segments[static_cast<size_t>(j)];
+                        nearest = std::min(nearest, std::hypot(x - seg.x, y - seg.y));
+                    }
+                    // Body frames are opaque 29 texels from their centres (see the art tests), and
+                    // a body image past the head is 29 / 64 of the snake's scale a texel.
+                    EXPECT_LT(nearest, 29 * (29 * s->sc / 64)) << x << "," << y;
+                }
+        }
+        EXPECT_GT(rings, 3);
+        EXPECT_EQ(parts, alive < 1 ? rings : 4 * rings);
+    }
 }
 
 TEST_F(Body, SegmentsOutsideTheBodyBoxAreNotDrawn) {
