@@ -140,11 +140,17 @@ void Logic::layBodySegments(Snake& s) {
                 }
             }
         }
+        // All four lengths every time (a short curve's unused steps have none), so that the loop
+        // has a fixed count and is vectorised.
+        for (int k = taken + 1; k < 5; ++k) samples[k] = samples[taken];
         double lengths[4];
-        for (int k = 0; k < taken; ++k)
+        for (int k = 0; k < 4; ++k)
             lengths[k] = world.tableDistance(samples[k + 1].x - samples[k].x, samples[k + 1].y - samples[k].y);
-        for (int k = 0; k < taken; ++k)
-            spaceStep(samples[k].x, samples[k].y, samples[k + 1].x, samples[k + 1].y, lengths[k], s.sep, travelled);
+        for (int k = 0; k < taken; ++k) {
+            // Most steps are shorter than the spacing and place nothing: they only add up.
+            if (travelled + lengths[k] < s.sep) travelled += lengths[k];
+            else spaceStep(samples[k].x, samples[k].y, samples[k + 1].x, samples[k + 1].y, lengths[k], s.sep, travelled);
+        }
         lastStep = {samples[taken].x - samples[taken - 1].x, samples[taken].y - samples[taken - 1].y};
         if (!done && rl >= 1) rl -= 1;
         m1 = m2;
@@ -176,8 +182,12 @@ void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGr
         light *= 1 - a;
     }
     if (weight <= 0) return;
-    place(*ksmc_ii, x / weight, y / weight, w / weight, w / weight, 0, 1 - light);
-    snake_batch->addImage(*ksmc_ii);
+    // An unturned image scaled about its pivot: its transform directly, with the same products
+    // and sums as the image's own, and no identity parent to multiply it by.
+    const double scale = w / weight;
+    const Image& ring = *ksmc_ii;
+    snake_batch->addQuad(ring, Matrix{scale, 0, 0, scale, x / weight - scale * ring.pivotX, y / weight - scale * ring.pivotY},
+                         1 - light);
 }
 
 void Logic::drawBodyImage(const Snake& s, int j, double alpha) {
