@@ -140,11 +140,8 @@ void Logic::layBodySegments(Snake& s) {
                 }
             }
         }
-        // All four lengths every time (a short curve's unused steps have none), so that the loop
-        // has a fixed count and is vectorised.
-        for (int k = taken + 1; k < 5; ++k) samples[k] = samples[taken];
         double lengths[4];
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < taken; ++k)
             lengths[k] = world.tableDistance(samples[k + 1].x - samples[k].x, samples[k + 1].y - samples[k].y);
         for (int k = 0; k < taken; ++k) {
             // Most steps are shorter than the spacing and place nothing: they only add up.

@@ -46,8 +46,7 @@ public:
     // exists. The entry is worked out as the table's builder does, to the same bit: the body
     // layout measures every sampled step of every visible body, and one square root costs less
     // than reading a 512 KB table that the rest of the frame keeps pushing out of the cache.
-    // A choice of sides before one square root, rather than a branch to one of two, lets a loop
-    // of these be vectorised.
+    // The sides are chosen before the one square root, so there is no branch between two roots.
     double tableDistance(double dx, double dy) const {
         dx = std::abs(dx);
         dy = std::abs(dy);
