@@ -151,8 +151,11 @@ void Logic::layBodySegments(Snake& s) {
         double lengths[4];
         for (int k = 0; k < taken; ++k)
             lengths[k] = world.tableDistance(samples[k + 1].x - samples[k].x, samples[k + 1].y - samples[k].y);
-        for (int k = 0; k < taken; ++k)
-            spaceStep(samples[k].x, samples[k].y, samples[k + 1].x, samples[k + 1].y, lengths[k], s.sep, travelled);
+        for (int k = 0; k < taken; ++k) {
+            // Most steps are shorter than the spacing and place nothing: they only add up.
+            if (travelled + lengths[k] < s.sep) travelled += lengths[k];
+            else spaceStep(samples[k].x, samples[k].y, samples[k + 1].x, samples[k + 1].y, lengths[k], s.sep, travelled);
+        }
         lastStep = {samples[taken].x - samples[taken - 1].x, samples[taken].y - samples[taken - 1].y};
         if (!done && rl >= 1) rl -= 1;
         m1 = m2;

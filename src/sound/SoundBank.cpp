@@ -2,36 +2,47 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Memory.h"
-#include "sound/Synth.h"
 
 namespace kv {
 namespace {
 
-Sound load(Audio& audio, const char* name, const Pcm& pcm) {
-    Sound sound{name, audio.load(pcm)};
+Sound loaded(const char* name, SoundId id) {
     // The game plays on without it; playing an unloaded sound just finds no channel.
-    if (sound.id < 0) log::line(std::string("sound: ") + name + " could not be loaded");
-    return sound;
+    if (id < 0) log::line(std::string("sound: ") + name + " could not be loaded");
+    return {name, id};
+}
+
+Sound load(Audio& audio, const SoundSource& source) {
+    if (!audio.needsSamples()) return loaded(source.name, audio.loadLength(source.durationMs));
+    return loaded(source.name, audio.load(source.make()));
+}
+
+std::future<Pcm> startMaking(const Audio& audio, const SoundSource& music) {
+    if (!audio.needsSamples()) return {};
+    return std::async(std::launch::async, [make = music.make] {
+        Pcm pcm = make();
+        // What the making freed stays with this thread's allocator otherwise.
+        returnFreedMemory();
+        return pcm;
+    });
 }
 
 } // namespace
 
-SoundBank::SoundBank(Audio& audio)
-    : Click(load(audio, "Click", makeClick())),
-      Boost(load(audio, "Boost", makeBoost())),
-      Eat(load(audio, "Eat", makeEat())),
+SoundBank::SoundBank(Audio& audio, const std::array<SoundSource, 4>& sources)
+    : Click(load(audio, sources[0])),
+      Boost(load(audio, sources[1])),
+      Eat(load(audio, sources[2])),
       audio_(audio),
-      making_(std::async(std::launch::async,
-                         [] {
-                             Pcm music = makeMenuS();
-                             // What the making freed stays with this thread's allocator otherwise.
-                             returnFreedMemory();
-                             return music;
-                         })),
-      menuS_{"MenuS", -1} {}
+      music_(sources[3]),
+      making_(startMaking(audio, music_)),
+      menuS_{music_.name, -1} {}
 
 const Sound& SoundBank::MenuS() {
-    if (making_.valid()) menuS_ = load(audio_, "MenuS", making_.get());
+    if (musicLoaded_) return menuS_;
+    musicLoaded_ = true;
+    if (making_.valid()) menuS_ = loaded(music_.name, audio_.load(making_.get()));
+    else menuS_ = load(audio_, music_);
     return menuS_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/Audio.h"
+#include "sound/Synth.h"
 
 #include <future>
 #include <string>
@@ -13,10 +14,12 @@ struct Sound {
     SoundId id = -1;
 };
 
-// The four built-in sounds, made and loaded once at start-up.
+// The four built-in sounds, made and loaded once at start-up. A device that does not need the
+// samples (a silent one) is given only each sound's length, and nothing is synthesised.
 class SoundBank {
 public:
-    explicit SoundBank(Audio& audio);
+    // `sources` in the order Click, Boost, Eat, MenuS.
+    explicit SoundBank(Audio& audio, const std::array<SoundSource, 4>& sources = soundSources());
 
     Sound Click;
     Sound Boost;
@@ -28,7 +31,9 @@ public:
 
 private:
     Audio& audio_;
+    const SoundSource& music_;
     std::future<Pcm> making_;
+    bool musicLoaded_ = false;
     Sound menuS_;
 };
 

@@ -17,6 +17,9 @@ constexpr int kMusicRate = 22050;
 constexpr double kTau = 2 * std::numbers::pi;
 
 int samplesFor(double seconds, int rate) { return static_cast<int>(std::lround(seconds * rate)); }
+double lengthMs(double seconds, int rate) { return Pcm::durationMs(samplesFor(seconds, rate), rate); }
+
+constexpr double kClickLength = 0.045, kBoostLength = 0.5, kEatLength = 0.09; // seconds
 
 // 0 -> 1 along half a cosine: starts and ends without a corner.
 double ease(double x) {
@@ -65,6 +68,7 @@ Pcm toPcm(const std::vector<double>& buffer, int rate, double peak) {
 constexpr double kBeat = 0.75;
 constexpr double kBar = 4 * kBeat;
 constexpr int kBars = 8;
+constexpr double kMusicLength = kBars * kBar;
 
 struct Partial {
     double ratio;
@@ -176,7 +180,7 @@ void addBells(std::vector<double>& track) {
 } // namespace
 
 Pcm makeClick() {
-    const int n = samplesFor(0.045, kEffectRate);
+    const int n = samplesFor(kClickLength, kEffectRate);
     std::vector<double> out(n);
     Sine body(900, kEffectRate), tip(2100, kEffectRate, 0.5);
     for (int i = 0; i < n; ++i) {
@@ -190,8 +194,7 @@ Pcm makeClick() {
 
 // Band-passed noise whose band climbs from 300 Hz to 3 kHz while it swells, over a faint rising tone.
 Pcm makeBoost() {
-    const double length = 0.5;
-    const int n = samplesFor(length, kEffectRate);
+    const int n = samplesFor(kBoostLength, kEffectRate);
     std::vector<double> out(n);
     Random noise(0x5eed);
     double low = 0, band = 0, phase = 0;
@@ -214,22 +217,21 @@ Pcm makeBoost() {
 
 // A short tone whose pitch jumps up as it dies away, the way a bubble pops.
 Pcm makeEat() {
-    const double length = 0.09;
-    const int n = samplesFor(length, kEffectRate);
+    const int n = samplesFor(kEatLength, kEffectRate);
     std::vector<double> out(n);
     double phase = 0;
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kEffectRate;
         double hz = 380 + 700 * (1 - std::exp(-t / 0.015));
         phase += kTau * hz / kEffectRate;
-        double envelope = ease(t / 0.0015) * std::exp(-t / 0.025) * (1.0 - ease((t - (length - 0.012)) / 0.012));
+        double envelope = ease(t / 0.0015) * std::exp(-t / 0.025) * (1.0 - ease((t - (kEatLength - 0.012)) / 0.012));
         out[i] = envelope * (std::sin(phase) + 0.25 * std::sin(2 * phase));
     }
     return toPcm(out, kEffectRate, 0.45);
 }
 
 Pcm makeMenuS() {
-    std::vector<double> track(samplesFor(kBars * kBar, kMusicRate));
+    std::vector<double> track(samplesFor(kMusicLength, kMusicRate));
     addPad(track);
     addBass(track);
     addBells(track);
@@ -238,10 +240,10 @@ Pcm makeMenuS() {
 
 const std::array<SoundSource, 4>& soundSources() {
     static const std::array<SoundSource, 4> sources = {{
-        {"Click", makeClick},
-        {"Boost", makeBoost},
-        {"Eat", makeEat},
-        {"MenuS", makeMenuS},
+        {"Click", makeClick, lengthMs(kClickLength, kEffectRate)},
+        {"Boost", makeBoost, lengthMs(kBoostLength, kEffectRate)},
+        {"Eat", makeEat, lengthMs(kEatLength, kEffectRate)},
+        {"MenuS", makeMenuS, lengthMs(kMusicLength, kMusicRate)},
     }};
     return sources;
 }

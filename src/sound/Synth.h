@@ -11,6 +11,9 @@ namespace kv {
 struct SoundSource {
     const char* name;
     Pcm (*make)();
+    // The length of what make() returns, known without making it: a device that plays nothing
+    // needs only this.
+    double durationMs;
 };
 
 Pcm makeClick(); // a short soft tick for button presses

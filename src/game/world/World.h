@@ -41,20 +41,22 @@ public:
     static int angleIndex(double a) { return static_cast<int>(static_cast<int64_t>(a * WorldState::pm2) & 65535); }
     // Entry (col, row) of dist16t. The half-step keeps the smallest offsets from reading as no
     // distance at all.
-    static double dist16Entry(int col, int row) {
-        return std::sqrt(((col + 0.5) * (col + 0.5) + (row + 0.5) * (row + 0.5)) / 256);
-    }
+    static double dist16Entry(int col, int row) { return length(dist16Side(col), dist16Side(row)); }
     // Length of (dx, dy), the dist16t entry for offsets under 15 in both axes once the table
     // exists. The entry is worked out as the table's builder does, to the same bit: the body
     // layout measures every sampled step of every visible body, and one square root costs less
     // than reading a 512 KB table that the rest of the frame keeps pushing out of the cache.
+    // The sides are chosen before the one square root, so there is no branch between two roots.
     double tableDistance(double dx, double dy) const {
         dx = std::abs(dx);
         dy = std::abs(dy);
-        if (dx < 15 && dy < 15 && !w.dist16t.empty())
-            return dist16Entry(static_cast<int>(dx * 16), static_cast<int>(dy * 16));
-        return std::sqrt(dx * dx + dy * dy);
+        const bool entry = dx < 15 && dy < 15 && !w.dist16t.empty();
+        return length(entry ? dist16Side(static_cast<int>(dx * 16)) : dx, entry ? dist16Side(static_cast<int>(dy * 16)) : dy);
     }
+    static double length(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+    // A side of an entry's offset: (i + 0.5) / 16, so that the entry's square is exactly
+    // ((col + 0.5)^2 + (row + 0.5)^2) / 256, sixteen being a power of two.
+    static double dist16Side(int i) { return (i + 0.5) / 16; }
     // Shown length for `whole` points and growth `part`.
     int lengthScore(int whole, double part) const;
     int lengthScore(const Snake& s) const { return lengthScore(s.sct, s.fam); }

@@ -28,6 +28,14 @@ public:
 
     // Makes the samples playable; -1 when the device refuses them.
     virtual SoundId load(const Pcm& pcm) = 0;
+    // False for a device that only keeps time: it needs a sound's length, not its samples, so
+    // nothing has to be synthesised for it (loadLength in place of load).
+    virtual bool needsSamples() const { return true; }
+    // Makes a sound of `ms` playable on a device that does not need its samples; -1 on one that does.
+    virtual SoundId loadLength(double ms) {
+        (void)ms;
+        return -1;
+    }
     // Starts the sound once from its beginning at `volume` (0..1) on a free channel; none when
     // every channel is busy or the sound is unknown. `finished` runs (through `post`) when the
     // sound ends by itself, with the channel's id; it never runs once stop() was called for it.

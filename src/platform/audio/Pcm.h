@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +11,8 @@ struct Pcm {
     int rate = 44100;
     std::vector<int16_t> samples;
 
-    double durationMs() const { return rate > 0 ? samples.size() * 1000.0 / rate : 0; }
+    double durationMs() const { return durationMs(samples.size(), rate); }
+    static double durationMs(size_t count, int rate) { return rate > 0 ? count * 1000.0 / rate : 0; }
 };
 
 } // namespace kv

@@ -10,8 +10,10 @@ namespace kv {
 SilentAudio::SilentAudio(Clock& clock, Post post, int channels)
     : clock_(clock), completions_(std::move(post)), channels_(channels) {}
 
-SoundId SilentAudio::load(const Pcm& pcm) {
-    durations_.push_back(pcm.durationMs());
+SoundId SilentAudio::load(const Pcm& pcm) { return loadLength(pcm.durationMs()); }
+
+SoundId SilentAudio::loadLength(double ms) {
+    durations_.push_back(ms);
     return static_cast<SoundId>(durations_.size() - 1);
 }
 

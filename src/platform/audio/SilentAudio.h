@@ -15,6 +15,8 @@ public:
     SilentAudio(Clock& clock, Post post, int channels = 16);
 
     SoundId load(const Pcm& pcm) override;
+    bool needsSamples() const override { return false; }
+    SoundId loadLength(double ms) override;
     std::optional<ChannelId> play(SoundId sound, double volume, Finished finished) override;
     void setVolume(ChannelId channel, double volume) override;
     void stop(ChannelId channel) override;
