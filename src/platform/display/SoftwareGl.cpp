@@ -7,8 +7,9 @@
 namespace kv {
 
 namespace {
-// Mesa's llvmpipe takes at most 32; past 16 the tiles of a 1080p frame run out before the threads.
-constexpr unsigned kMaxSoftwareGlThreads = 16;
+// More gains little fill at 1080p, and the leak checker of the sanitizer builds cannot stop a
+// process with many more rasteriser threads (its tracer crashes).
+constexpr unsigned kMaxSoftwareGlThreads = 8;
 } // namespace
 
 bool softwareRenderer(std::string_view renderer) {

@@ -24,8 +24,9 @@ TEST(SoftwareGl, ThreadsFollowTheMachineUpToACapAndTheUsersChoiceWins) {
     EXPECT_EQ(softwareGlThreads(1), 1u);
     EXPECT_EQ(softwareGlThreads(2), 1u);
     EXPECT_EQ(softwareGlThreads(4), 3u);
-    EXPECT_EQ(softwareGlThreads(15), 14u);
-    EXPECT_EQ(softwareGlThreads(64), 16u);
+    EXPECT_EQ(softwareGlThreads(9), 8u);
+    EXPECT_EQ(softwareGlThreads(15), 8u);
+    EXPECT_EQ(softwareGlThreads(64), 8u);
 
     const char* before = std::getenv("LP_NUM_THREADS");
     const std::string saved = before ? before : "";
