@@ -7,8 +7,8 @@
 namespace kv {
 
 namespace {
-// More gains little fill at 1080p, and the leak checker of the sanitizer builds cannot stop a
-// process with many more rasteriser threads (its tracer crashes).
+// More gains little fill at 1080p; and with more than 8, or with a single one, the leak checker of
+// the sanitizer builds fails to stop the process at exit (its tracer crashes).
 constexpr unsigned kMaxSoftwareGlThreads = 8;
 } // namespace
 
@@ -21,9 +21,7 @@ int samplesFor(std::string_view renderer, int wanted) {
     return wanted;
 }
 
-unsigned softwareGlThreads(unsigned processors) {
-    return std::clamp(processors > 1 ? processors - 1 : 1u, 1u, kMaxSoftwareGlThreads);
-}
+unsigned softwareGlThreads(unsigned processors) { return std::clamp(processors, 1u, kMaxSoftwareGlThreads); }
 
 void capSoftwareGlThreads(unsigned processors) {
     setenv("LP_NUM_THREADS", std::to_string(softwareGlThreads(processors)).c_str(), 0);

@@ -14,10 +14,9 @@ bool softwareRenderer(std::string_view renderer);
 // borders already keep the edges smooth.
 int samplesFor(std::string_view renderer, int wanted);
 
-// Rasteriser threads for a machine with `processors` usable: one per processor but the game's
-// own, which steps the world and sets up the next frame while they fill this one. The fill is
-// most of a software frame and splits evenly over the threads, so each one more is frame rate;
-// a thread costs only a little memory and a moment of start-up.
+// Rasteriser threads for a machine with `processors` usable: one per processor, up to 8. The fill
+// is most of a software frame and splits evenly over the threads; a thread costs only a little
+// memory and a moment of start-up.
 unsigned softwareGlThreads(unsigned processors);
 
 // Sets LP_NUM_THREADS for the contexts made from now on, unless the user has set it; must run

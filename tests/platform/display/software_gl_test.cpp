@@ -22,8 +22,8 @@ TEST(SoftwareGl, MultisamplingOnlyWhereTheGpuDrawsIt) {
 TEST(SoftwareGl, ThreadsFollowTheMachineUpToACapAndTheUsersChoiceWins) {
     EXPECT_EQ(softwareGlThreads(0), 1u);
     EXPECT_EQ(softwareGlThreads(1), 1u);
-    EXPECT_EQ(softwareGlThreads(2), 1u);
-    EXPECT_EQ(softwareGlThreads(4), 3u);
+    EXPECT_EQ(softwareGlThreads(2), 2u);
+    EXPECT_EQ(softwareGlThreads(4), 4u);
     EXPECT_EQ(softwareGlThreads(9), 8u);
     EXPECT_EQ(softwareGlThreads(15), 8u);
     EXPECT_EQ(softwareGlThreads(64), 8u);
@@ -32,7 +32,7 @@ TEST(SoftwareGl, ThreadsFollowTheMachineUpToACapAndTheUsersChoiceWins) {
     const std::string saved = before ? before : "";
     unsetenv("LP_NUM_THREADS");
     capSoftwareGlThreads(4);
-    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "3");
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "4");
     setenv("LP_NUM_THREADS", "11", 1);
     capSoftwareGlThreads(4);
     EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "11");
