@@ -7,8 +7,8 @@
 namespace kv {
 
 namespace {
-// More gains little fill at 1080p; and with more than 8, or with a single one, the leak checker of
-// the sanitizer builds fails to stop the process at exit (its tracer crashes).
+// More gains little fill at 1080p, and with more the leak checker of the sanitizer builds failed
+// to stop the process at exit (its tracer crashed).
 constexpr unsigned kMaxSoftwareGlThreads = 8;
 } // namespace
 
