@@ -129,6 +129,15 @@ bool add(curl_slist*& list, const std::string& line) {
     return true;
 }
 
+// curl's time-out is either the connect limit (the idle time, only until connected) or the total
+// deadline. Which one it was follows from the limits and the phase, not from our own clock: curl's
+// clock may call the deadline a little before ours does.
+bool totalLimitHit(Transfer& t) {
+    curl_off_t connectedUs = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connectedUs);
+    return connectedUs > 0 || t.totalMs <= t.idleMs;
+}
+
 } // namespace
 
 bool HttpClient::Impl::configure(Transfer& t, const HttpRequest& request) {
@@ -206,8 +215,7 @@ void HttpClient::Impl::complete(Transfer& t, CURLcode code) {
             result.message = "the server answered with status " + std::to_string(result.status);
         }
     } else {
-        if (code == CURLE_OPERATION_TIMEDOUT && Steady::now() - t.started >= std::chrono::milliseconds(t.totalMs))
-            t.overdue = true;
+        if (code == CURLE_OPERATION_TIMEDOUT && totalLimitHit(t)) t.overdue = true;
         bool aborted = code == CURLE_ABORTED_BY_CALLBACK && (t.idled || t.overdue);
         bool timedOut = code == CURLE_OPERATION_TIMEDOUT || aborted;
         result.failure = timedOut                         ? HttpResult::Failure::Timeout
