@@ -1,7 +1,7 @@
 #include "render/art/Art.h"
 
 #include "game/Logic.h"
-#include "game/RandomUtil.h"
+#include "platform/core/RandomUtil.h"
 #include "platform/core/Memory.h"
 #include "platform/core/Workers.h"
 #include "render/Glyphs.h"

@@ -1,4 +1,4 @@
-#include "game/RandomUtil.h"
+#include "platform/core/RandomUtil.h"
 #include "platform/core/Random.h"
 #include "platform/display/Texture.h"
 #include "platform/svg/SvgPicture.h"
