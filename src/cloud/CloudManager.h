@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cloud/DeviceInfo.h"
-#include "platform/core/Lifetime.h"
 #include "cloud/ParseDB.h"
 #include "platform/core/EventSender.h"
+#include "platform/core/Lifetime.h"
 
 #include <nlohmann/json.hpp>
 

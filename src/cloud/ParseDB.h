@@ -1,10 +1,10 @@
 #pragma once
 
 #include "cloud/DeviceInfo.h"
-#include "platform/core/Lifetime.h"
 #include "cloud/Parse.h"
-#include "platform/core/EventSender.h"
 #include "platform/core/Error.h"
+#include "platform/core/EventSender.h"
+#include "platform/core/Lifetime.h"
 
 #include <nlohmann/json.hpp>
 

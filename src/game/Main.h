@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/core/Lifetime.h"
-#include "game/Application.h"
 #include "config/services/DesktopServices.h"
 #include "config/services/KvMobileUtils.h"
+#include "game/Application.h"
 #include "game/Logic.h"
+#include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 #include "platform/stage/Stage.h"
 

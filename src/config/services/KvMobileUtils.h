@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/core/Lifetime.h"
 #include "config/FacadeStore.h"
 #include "config/services/AdScheduler.h"
 #include "config/services/NotificationPlan.h"
@@ -9,6 +8,7 @@
 #include "config/services/ServicePlatform.h"
 #include "config/services/Timers.h"
 #include "platform/core/EventSender.h"
+#include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 
 #include <nlohmann/json.hpp>
