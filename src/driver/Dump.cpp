@@ -1,6 +1,6 @@
 #include "driver/Dump.h"
 
-#include "config/Application.h"
+#include "game/Application.h"
 #include "game/Logic.h"
 #include "game/Main.h"
 

@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Log.h"
 #include "platform/net/Credentials.h"
 
@@ -80,7 +81,7 @@ struct HttpClient::Impl {
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers;
     // Completions already posted check this, so none arrives after the client is gone.
-    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    Lifetime lifetime;
     bool unreachable = false;
     Steady::time_point unreachableSince;
 
@@ -188,10 +189,7 @@ bool HttpClient::Impl::configure(Transfer& t, const HttpRequest& request) {
 
 void HttpClient::Impl::deliver(Done done, HttpResult result) {
     if (!done) return;
-    std::weak_ptr<int> token = alive;
-    post([token, done = std::move(done), result = std::move(result)] {
-        if (token.lock()) done(result);
-    });
+    post(lifetime.guard([done = std::move(done), result = std::move(result)] { done(result); }));
 }
 
 void HttpClient::Impl::noteReachability(Transfer& t, CURLcode code) {

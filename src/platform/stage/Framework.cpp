@@ -6,11 +6,7 @@ namespace kv {
 
 Framework::Framework(Stage& stage, const Settings& settings)
     : root_(std::make_unique<Root>()), settings_(settings) {
-    std::weak_ptr<bool> alive = alive_;
-    if (stage.post)
-        stage.post([this, alive] {
-            if (!alive.expired()) rootCreated();
-        });
+    if (stage.post) stage.post(lifetime_.guard([this] { rootCreated(); }));
 }
 
 Framework::~Framework() = default;

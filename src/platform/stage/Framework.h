@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 #include "platform/stage/Stage.h"
 
@@ -25,12 +26,18 @@ public:
     Framework(Stage& stage, const Settings& settings);
     ~Framework();
 
+    // The display root everything is drawn under.
     Root& root() { return *root_; }
+    // The settings it was made with, the viewport as last set.
     const Settings& settings() const { return settings_; }
+    // The part of the window drawn into, in pixels.
     void setViewport(int width, int height);
 
+    // Frames fire enterFrame from now on.
     void start() { started_ = true; }
+    // Frames fire nothing from now on.
     void stop() { started_ = false; }
+    // Whether frames fire enterFrame.
     bool started() const { return started_; }
 
     // One displayed frame: the per-frame event, while started.
@@ -43,7 +50,8 @@ private:
     std::unique_ptr<Root> root_;
     Settings settings_;
     bool started_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The announcement posted at construction finds nothing once the framework is gone.
+    Lifetime lifetime_;
 };
 
 } // namespace kv
