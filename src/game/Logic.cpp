@@ -42,6 +42,8 @@ Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool f
     subscriptions_.push_back(stage.touchBegin.subscribe([this](const StageTouch& t) { onTouchBegin(t); }));
     subscriptions_.push_back(stage.touchMove.subscribe([this](const StageTouch& t) { onTouchMove(t); }));
     subscriptions_.push_back(stage.touchEnd.subscribe([this](const StageTouch& t) { onTouchEnd(t); }));
+    // Through the hook, so that the sound the sound system installs later is the one played.
+    food.playerAte = [this] { playEat(); };
     buildTables();
 
     prepareShapes();

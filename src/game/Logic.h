@@ -192,8 +192,8 @@ public:
     // --- the world's operations over the state above
     World world{*this, WorldLinks{currentTime, vfr, vfrb, vfrb2, single_player, choosing_skin, bsep}, stage.random};
     Leaderboard leaderboard{*this, world, wumsts, stage.random};
-    FoodField food{*this};
-    Bots bots{*this};
+    FoodField food{*this, world, FoodLinks{vfr, fpx1, fpy1, fpx2, fpy2, moving_food_batch, food_layer}, stage.random};
+    Bots bots{*this, world, BotLinks{currentTime, fake_names, spx1, spy1, spx2, spy2}, stage.random};
     // The player's snake steers itself by the computer snakes' rules (for watching and benchmarks).
     bool autopilot = false;
 
