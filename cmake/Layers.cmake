@@ -21,7 +21,4 @@ set(KV_LAYER_ALLOWED
   "render -> game/Logic.h"
   # The screens still work on the controller: the controls and screens parts have to move.
   "screens -> game/Logic.h"
-  # The random helpers have to move into platform/core.
-  "render -> game/RandomUtil.h"
-  "config -> game/RandomUtil.h"
 )
