@@ -21,7 +21,7 @@ TEST_F(BotsFixture, ComputerSnakesLeaveWhenNoLivePointIsInTheFarBox) {
     addSnake(4, 3, g.spx1 - 1, g.spy1 + 200, WorldState::pih);
     Snake& dead = addSnake(5, 3, g.spx1 - 100, g.spy1 + 200, WorldState::pih);
     g.os.erase(dead.id);
-    dead.id = -1234;
+    dead.id = kDeadSnakeId;
     dead.dead = true;
     player->xx = g.spx2 + 5000; // the player's own box is the one the camera made
 
