@@ -2,8 +2,9 @@
 
 #include "game/bots/Bots.h"
 #include "game/logic/LogicFixture.h"
+#include "support/Snakes.h"
 
-#include <cmath>
+#include <algorithm>
 #include <memory>
 
 namespace kv::test {
@@ -18,13 +19,7 @@ struct BotsFixture : LogicFixture {
         LogicFixture::SetUp();
         build();
         Logic& g = *logic;
-        g.gameRadius = 21600;
-        g.gameRadius98 = 21168;
-        g.sector_size = 450;
-        g.normalSpeed1 = 5.39;
-        g.normalSpeed2 = 0.4;
-        g.normalSpeed3 = 14;
-        g.world.setMscps(411);
+        g.world.useMatchConstants();
         g.single_player = g.playing = true;
         g.currentTime = 100000;
         bots = std::make_unique<Bots>(g);
@@ -36,13 +31,9 @@ struct BotsFixture : LogicFixture {
     // apart (the farthest the oldest).
     Snake& addSnake(int id, int n, double x, double y, double angle) {
         Logic& g = *logic;
-        const double ex = -42 * std::cos(angle), ey = -42 * std::sin(angle);
-        SnakePoints pts;
-        for (int i = n; i >= 1; --i) pts.push_back(g.world.takePoint(x + ex * i, y + ey * i, -ex, -ey));
-        auto s = g.world.newSnake(id, x, y, 0, angle, std::move(pts));
+        auto s = snakeOfPoints(g.world, id, n, x, y, angle, 0);
         s->sp = g.normalSpeed1;
         s->spang = std::min(1.0, s->sp / g.spangdv);
-        g.world.updateSize(*s);
         return *s;
     }
 

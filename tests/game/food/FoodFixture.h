@@ -2,8 +2,7 @@
 
 #include "game/logic/LogicFixture.h"
 #include "platform/display/Sprite.h"
-
-#include <cmath>
+#include "support/Snakes.h"
 
 namespace kv::test {
 
@@ -16,13 +15,7 @@ struct FoodFixture : LogicFixture {
         LogicFixture::SetUp();
         build();
         g = logic.get();
-        g->gameRadius = 21600;
-        g->gameRadius98 = 21168;
-        g->sector_size = 450;
-        g->normalSpeed1 = 5.39;
-        g->normalSpeed2 = 0.4;
-        g->normalSpeed3 = 14;
-        g->world.setMscps(411);
+        g->world.useMatchConstants();
         g->single_player = true;
         g->snake = addSnake(1, 2, centre(), centre());
         g->fpx1 = centre() - 1000;
@@ -37,10 +30,7 @@ struct FoodFixture : LogicFixture {
 
     // A snake with `n` points laid 42 apart behind its head, moving at its normal speed.
     std::shared_ptr<Snake> addSnake(int id, int n, double x, double y) {
-        SnakePoints pts;
-        for (int i = n; i >= 1; --i) pts.push_back(g->world.takePoint(x - 42 * i, y, 42, 0));
-        auto s = g->world.newSnake(id, x, y, 39, 0, std::move(pts));
-        g->world.updateSize(*s);
+        auto s = snakeOfPoints(g->world, id, n, x, y, 0, 39);
         s->sp = s->normal_speed;
         g->world.snl(*s);
         return s;
