@@ -24,15 +24,7 @@ std::shared_ptr<Button> modeTile(Logic& g, const TextureRecord& picture, double 
 
 std::shared_ptr<Image> imageOf(const Button& btn) { return std::static_pointer_cast<Image>(btn.ii); }
 
-void setTiles(Logic& g, bool enabled) {
-    for (const auto& btn : {g.sfabtn, g.sffbtn, g.sfjbtn}) {
-        if (!btn) continue;
-        if (enabled)
-            btn->enable();
-        else
-            btn->disable();
-    }
-}
+void setTiles(Logic& g, bool enabled) { switchButtons({g.sfabtn, g.sffbtn, g.sfjbtn}, enabled); }
 
 // The tile of the mode in force stands out; the other two are faded.
 void showSelectedTile(Logic& g) {
