@@ -82,9 +82,9 @@ void World::steerPlayer() {
     w.lsxm = w.xm;
     w.lsym = w.ym;
     double a;
-    if (w.control_mode == 3) {
+    if (w.control_mode == ControlMode::joystick) {
         a = std::atan2(w.ym - w.jsy, w.xm - w.jsx);
-    } else if (w.control_mode == 2) {
+    } else if (w.control_mode == ControlMode::arrows) {
         a = w.twang;
     } else if (w.xm * w.xm + w.ym * w.ym > 256) {
         a = std::atan2(w.ym, w.xm);
