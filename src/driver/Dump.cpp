@@ -71,7 +71,7 @@ void dumpChooserScreens(const Logic& l, nlohmann::json& d) {
     d["settings_shown"] = l.settings_shown;
     d["hiding_settings"] = l.hiding_settings;
     d["stgsa"] = l.stgsa;
-    d["control_mode"] = l.control_mode;
+    d["control_mode"] = modeNumber(l.control_mode);
     nlohmann::json tiles = nlohmann::json::object();
     if (l.sfa_ii) tiles["sfa_ii"] = l.sfa_ii->alpha;
     if (l.sff_ii) tiles["sff_ii"] = l.sff_ii->alpha;

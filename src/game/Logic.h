@@ -277,6 +277,7 @@ public:
     void layoutControls();
     // The skin chooser hides the steering controls.
     void hideControls();
+    // The minimap marker follows the player's snake, once a second.
     void moveLocationMarker();
     // Named sounds ("Boost", "Click"); silent until the sound system installs it.
     std::function<void(const std::string& name)> playSound = [](const std::string&) {};
@@ -296,7 +297,7 @@ public:
     void previousSkin();
     void nextSkin();
     void confirmSkin();
-    void chooseControlMode(int mode);
+    void chooseControlMode(ControlMode mode);
     void closeSettings();
     // Frame stage 4: each screen's fade.
     void fadeSkinChooser();

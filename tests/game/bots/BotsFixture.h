@@ -3,7 +3,7 @@
 #include "game/bots/Bots.h"
 #include "game/world/WorldFixture.h"
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,13 +26,9 @@ struct BotsFixture : WorldFixture {
     // A snake whose head is at (x, y) heading along `angle`, with n points laid behind it 42
     // apart (the farthest the oldest).
     Snake& addSnake(int id, int n, double x, double y, double angle) {
-        const double ex = -42 * std::cos(angle), ey = -42 * std::sin(angle);
-        SnakePoints pts;
-        for (int i = n; i >= 1; --i) pts.push_back(world.takePoint(x + ex * i, y + ey * i, -ex, -ey));
-        auto s = world.newSnake(id, x, y, 0, angle, std::move(pts));
+        auto s = snakeOfPoints(world, id, n, x, y, angle, 0);
         s->sp = st.normalSpeed1;
         s->spang = std::min(1.0, s->sp / st.spangdv);
-        world.updateSize(*s);
         return *s;
     }
 

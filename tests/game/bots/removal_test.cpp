@@ -20,7 +20,7 @@ TEST_F(BotsFixture, ComputerSnakesLeaveWhenNoLivePointIsInTheFarBox) {
     addSnake(4, 3, spx1 - 1, spy1 + 200, WorldState::pih);
     Snake& dead = addSnake(5, 3, spx1 - 100, spy1 + 200, WorldState::pih);
     st.os.erase(dead.id);
-    dead.id = -1234;
+    dead.id = kDeadSnakeId;
     dead.dead = true;
     player->xx = spx2 + 5000;
 

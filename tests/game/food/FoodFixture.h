@@ -7,7 +7,6 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 
-#include <cmath>
 #include <memory>
 
 namespace kv::test {
@@ -35,10 +34,7 @@ struct FoodFixture : WorldFixture {
 
     // A snake with `n` points laid 42 apart behind its head, moving at its normal speed.
     std::shared_ptr<Snake> addSnake(int id, int n, double x, double y) {
-        SnakePoints pts;
-        for (int i = n; i >= 1; --i) pts.push_back(world.takePoint(x - 42 * i, y, 42, 0));
-        auto s = world.newSnake(id, x, y, 39, 0, std::move(pts));
-        world.updateSize(*s);
+        auto s = snakeOfPoints(world, id, n, x, y, 0, 39);
         s->sp = s->normal_speed;
         world.snl(*s);
         return s;
