@@ -55,6 +55,22 @@ void addAround(QuadBatch& batch, const Image& image, const Matrix& m, double alp
     batch.addPart(image, m, alpha, {hole.x1, hole.y0, w, hole.y1});
     batch.addPart(image, m, alpha, {0, hole.y1, w, h});
 }
+double area(const TexelRect& r) { return empty(r) ? 0 : double{r.x1 - r.x0} * double{r.y1 - r.y0}; }
+// The larger of the rectangles that lie within a or b: two rectangles whose spans along x meet
+// hold the span of both at the height they share, and the same along y. `a` when neither is larger.
+TexelRect joined(const TexelRect& a, const TexelRect& b) {
+    if (empty(b)) return a;
+    TexelRect best = a;
+    if (b.x0 <= a.x1 && b.x1 >= a.x0) {
+        const TexelRect alongX{std::min(a.x0, b.x0), std::max(a.y0, b.y0), std::max(a.x1, b.x1), std::min(a.y1, b.y1)};
+        if (area(alongX) > area(best)) best = alongX;
+    }
+    if (b.y0 <= a.y1 && b.y1 >= a.y0) {
+        const TexelRect alongY{std::max(a.x0, b.x0), std::min(a.y0, b.y0), std::min(a.x1, b.x1), std::max(a.y1, b.y1)};
+        if (area(alongY) > area(best)) best = alongY;
+    }
+    return best;
+}
 // The rectangle of texels [0, w] x [0, h] around (cx, cy), hx and hy to either side.
 TexelRect clampedRect(double cx, double cy, double hx, double hy, double w, double h) {
     return {static_cast<float>(std::clamp(cx - hx, 0.0, w)), static_cast<float>(std::clamp(cy - hy, 0.0, h)),
@@ -207,17 +223,30 @@ void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGr
     if (weight <= 0) return;
     Image& ring = *ksmc_ii;
     place(ring, x / weight, y / weight, w / weight, w / weight, 0, 1 - light);
-    addAround(*snake_batch, ring, ring.transformationMatrix(), ring.alpha, shadowHole(s, j + 1, ring));
+    addAround(*snake_batch, ring, ring.transformationMatrix(), ring.alpha, shadowHole(s, j, ring));
 }
 
-// The square of the placed shadow `ring` (in its texels) that the opaque middle of segment j's
-// body image, drawn later, hides: nothing there needs drawing. Empty when that image is not drawn
-// or shows what lies under it.
+// The rectangle of the placed shadow `ring` (in its texels) that the opaque middles of body
+// images drawn after it hide: nothing there needs drawing. The ring of the group from segment j
+// lies around segment j + 1 and under the images from j + 2 toward the head, so those of j - 2 to
+// j + 2 hide most of what can be hidden. Empty when they show what lies under them.
 TexelRect Logic::shadowHole(const Snake& s, int j, const Image& ring) const {
+    if (s.rbl <= 0 || ring.scaleX <= 0 || !opaque(bodyAlpha(s.alive_amt, s.dead_amt), *snake_batch)) return {0, 0, 0, 0};
+    TexelRect hole = coverInRing(s, j + 1, ring);
+    for (int k : {j + 2, j, j - 1, j - 2}) {
+        if (empty(hole)) break;
+        hole = joined(hole, coverInRing(s, k, ring));
+    }
+    return hole;
+}
+
+// The square of the placed shadow `ring` (in its texels) inside the opaque middle of segment j's
+// body image; empty when that image is not drawn.
+TexelRect Logic::coverInRing(const Snake& s, int j, const Image& ring) const {
     constexpr TexelRect none{0, 0, 0, 0};
-    if (j >= sgp || s.rbl <= 0 || !opaque(bodyAlpha(s.alive_amt, s.dead_amt), *snake_batch)) return none;
+    if (j < 0 || j >= sgp) return none;
     const Segment& seg = segments[static_cast<size_t>(j)];
-    if (!seg.iiv || !colourImage(body_ii, s.rbcs[static_cast<size_t>(j % s.rbl)]) || ring.scaleX <= 0) return none;
+    if (!seg.iiv || !colourImage(body_ii, s.rbcs[static_cast<size_t>(j % s.rbl)])) return none;
     double sx = 0, sy = 0;
     bodyImageScale(s, j, sx, sy);
     const double half = kBodyCoverRadius * std::min(std::abs(sx), std::abs(sy)) / std::numbers::sqrt2 / ring.scaleX;

@@ -148,16 +148,20 @@ TEST_F(Body, ShadowsLeaveOutOnlyWhatAnOpaqueBodyImageHides) {
             const double hx[2] = {left.x[1], right.x[0]}, hy[2] = {left.y[1], left.y[3]};
             EXPECT_LT(hx[0], hx[1]);
             EXPECT_LT(hy[0], hy[1]);
+            // Along a straight trail the images drawn after the ring hide more of it along the
+            // trail than across it.
+            EXPECT_GT(hx[1] - hx[0], 1.5 * (hy[1] - hy[0]));
             for (double x : hx)
                 for (double y : hy) {
-                    double nearest = 1e9;
+                    bool hidden = false;
                     for (int j = 0; j < logic->sgp; ++j) {
                         const Segment& seg = logic->segments[static_cast<size_t>(j)];
-                        nearest = std::min(nearest, std::hypot(x - seg.x, y - seg.y));
+                        // Body frames are opaque 29 texels from their centres (see the art tests);
+                        // a texel of a body image is 29 / 64 of the snake's scale, more near the head.
+                        const double scale = 29 * s->sc / 64 * (1 + std::max(0, 4 - j) * s->swell) + (j == 0 ? 0.2 : 0);
+                        hidden = hidden || std::hypot(x - seg.x, y - seg.y) < 29 * scale;
                     }
-                    // Body frames are opaque 29 texels from their centres (see the art tests), and
-                    // a body image past the head is 29 / 64 of the snake's scale a texel.
-                    EXPECT_LT(nearest, 29 * (29 * s->sc / 64)) << x << "," << y;
+                    EXPECT_TRUE(hidden) << x << "," << y;
                 }
         }
         EXPECT_GT(rings, 3);
