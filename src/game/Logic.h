@@ -231,8 +231,10 @@ private:
     static constexpr int kShadowGroup = 3; // neighbouring shadows drawn as one ring
     void drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas);
     TexelRect shadowHole(const Snake& s, int j, const Image& ring) const;
+    TexelRect coverInRing(const Snake& s, int j, const Image& ring) const;
     void bodyImageScale(const Snake& s, int j, double& sx, double& sy) const;
     void drawBodyImage(const Snake& s, int j, double alpha);
+    TexelRect bodyHole(const Snake& s, int j, const Image& image, double sx, double sy) const;
     Image* colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const;
     void drawGlows(const Snake& s, int g, double alpha, double boost);
     void drawHeadParts(const Snake& s, double alpha);

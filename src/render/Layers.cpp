@@ -37,6 +37,8 @@ void Logic::buildLayers() {
     all_layer = child(root, newSprite());
     gameholder_layer = child(*all_layer, newSprite());
     bg_layer = child(*gameholder_layer, newSprite());
+    // The tiles have no transparent texel: they need not be blended with the clear under them.
+    bg_layer->blendMode = BlendMode::None;
     game_layer = child(*gameholder_layer, newSprite());
     food_layer = child(*game_layer, newSprite());
     moving_food_batch = newBatch(*game_layer);

@@ -85,10 +85,12 @@ GLuint link(GLuint vertex, GLuint fragment) {
 }
 
 void setBlend(BlendMode blend) {
-    if (blend == BlendMode::Add)
-        glBlendFunc(GL_ONE, GL_ONE);
-    else
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (blend == BlendMode::None) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, blend == BlendMode::Add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void pointAttributesAt(size_t firstQuad) {
@@ -164,7 +166,6 @@ void GlRenderer::render(const Root& root, int viewportWidth, int viewportHeight)
     for (const DrawBatch& b : quads_.batches) largest = std::max(largest, b.count);
     ensureIndices(std::min(largest, kMaxQuadsPerCall));
 
-    glEnable(GL_BLEND);
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kUvAttribute);
     glEnableVertexAttribArray(kColorAttribute);

@@ -37,8 +37,8 @@ public:
     int textureCount() const { return static_cast<int>(liveTextures_.size()); }
 
     // The framebuffer's bottom-left w × h pixels as RGBA8 rows, top row first, ready for a PNG
-    // file. Every frame starts from an opaque clear and both blend modes keep alpha at 1, so the
-    // pixels are opaque and premultiplied and straight colour are the same.
+    // file. Every frame starts from an opaque clear, Normal and Add keep alpha at 1 and None is for
+    // opaque pictures, so the pixels are opaque and premultiplied and straight colour are the same.
     std::vector<uint8_t> readPixels(int width, int height) const;
 
     // The context is gone (and with it every GPU object): forget them without touching GL.

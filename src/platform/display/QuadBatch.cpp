@@ -94,9 +94,9 @@ bool QuadBatch::addQuad(const Image& image, const Matrix& toBatch, double quadAl
     return added(run_.add(image, toBatch, static_cast<float>(quadAlpha)), image, first);
 }
 
-bool QuadBatch::addPart(const Image& image, const TexelRect& part) {
+bool QuadBatch::addPart(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& part) {
     bool first = run_.empty();
-    return added(run_.add(image, image.transformationMatrix(), static_cast<float>(image.alpha), part), image, first);
+    return added(run_.add(image, toBatch, static_cast<float>(quadAlpha), part), image, first);
 }
 
 bool QuadBatch::added(bool ok, const Image& image, bool first) {

@@ -69,8 +69,8 @@ public:
     // The image's texture and tint mapped by `toBatch` alone, at `quadAlpha`: the image's own place,
     // turn, scale, pivot and alpha are left out, for a caller that works out the whole transform.
     bool addQuad(const Image& image, const Matrix& toBatch, double quadAlpha);
-    // The image as addImage places it, but only the rectangle `part` of its texture region.
-    bool addPart(const Image& image, const TexelRect& part);
+    // The same as addQuad for the rectangle `part` of the image's texture region alone.
+    bool addPart(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& part);
 
     int numQuads() const { return static_cast<int>(run_.quads().size()); }
     const std::shared_ptr<Texture>& texture() const { return run_.texture(); }
