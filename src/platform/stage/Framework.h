@@ -14,7 +14,11 @@ class Root;
 // fires the per-frame event while started, and tells the window driver whether to render.
 class Framework {
 public:
+    // The view port is the part of the stage that the root is drawn into, in stage pixels from
+    // its top-left corner.
     struct Settings {
+        int viewportX = 0;
+        int viewportY = 0;
         int viewportWidth = 0;
         int viewportHeight = 0;
         int antiAliasing = 16;
@@ -27,7 +31,7 @@ public:
 
     Root& root() { return *root_; }
     const Settings& settings() const { return settings_; }
-    void setViewport(int width, int height);
+    void setViewport(int x, int y, int width, int height);
 
     void start() { started_ = true; }
     void stop() { started_ = false; }
