@@ -181,6 +181,13 @@ void App::Impl::noteWindowed() {
     if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) return;
     SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
     SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    // The position read back is the drawing area's, the one a new window is put at is its
+    // frame's: without the frame, the window would creep down by a title bar every start.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+        windowed.x -= left;
+        windowed.y -= top;
+    }
 }
 
 void App::Impl::destroyWindow() {
