@@ -108,7 +108,8 @@ struct App::Impl {
     bool vsync = false;
     int samples = 0;
     bool dpiFallbackLogged = false;
-    WindowState windowed; // the last place and size while not full-screen
+    std::optional<WindowState> place; // the saved window, when it fits on a display
+    WindowState windowed;             // the last place and size while not full-screen
 
     ~Impl() { close(); }
 
@@ -132,11 +133,11 @@ bool App::Impl::createWindow(const AppOptions& options, int wantedSamples, std::
     if (options.headless) flags |= SDL_WINDOW_HIDDEN;
     else if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = options.width, h = options.height;
-    if (std::optional<WindowState> saved = restorable(options)) {
-        x = saved->x;
-        y = saved->y;
-        w = saved->width;
-        h = saved->height;
+    if (place) {
+        x = place->x;
+        y = place->y;
+        w = place->width;
+        h = place->height;
     }
     window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
     if (!window) {
@@ -215,6 +216,7 @@ bool App::Impl::start(const AppOptions& options, std::string& error) {
     if (!startVideo(error)) return false;
     catchQuitSignals();
 
+    place = restorable(options);
     // The first context tells which renderer this is; multisampling is asked for only where the
     // GPU does it (it needs a window of its own), and is a wish: drivers without it still give a
     // working context.
@@ -236,7 +238,8 @@ bool App::Impl::start(const AppOptions& options, std::string& error) {
     SDL_EnableScreenSaver();
 
     dispatch.attach(window);
-    windowed = {0, 0, options.width, options.height, false};
+    // A window that opens full-screen has its windowed size and place from the start.
+    windowed = place.value_or(WindowState{0, 0, options.width, options.height, false});
     noteWindowed();
     quitting = false;
     Uint32 wake = wakeEventType();
