@@ -52,6 +52,7 @@ public:
     std::shared_ptr<Sprite> newSprite();
     void buildLayers();
     void grsz();
+    void fitStage();
     void layoutScreen();
     void rebuildBackground();
     void cameraStep();
@@ -202,6 +203,8 @@ private:
     void onTouchBegin(const StageTouch& touch);
     void onTouchMove(const StageTouch& touch);
     void onTouchEnd(const StageTouch& touch);
+    // Escape and the back key (src/screens/BackKey.cpp).
+    void onBackKey(std::string_view key);
 
     // Frame stages whose areas are built elsewhere.
     void animateControls();
@@ -306,7 +309,8 @@ public:
     void fadeSettings();
 
     // --- layout, menu and nickname box (src/screens/Layout.cpp, Menu*.cpp, Nickname*.cpp)
-    // The layout pass: run twice at start-up, the second time once the game is built.
+    // The layout pass: run twice at start-up, the second time once the game is built, and at
+    // every change of the stage's size.
     void resize();
     // The background, logo and the four buttons; later, above the other screens' buttons, the
     // spinner and the settings badge.

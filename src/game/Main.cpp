@@ -140,9 +140,6 @@ void Main::showRatingPrompt() {
 
 void Main::resizeStage() {
     placeLoadScreen();
-    if (!logic_) return;
-    logic_->gpu->setViewport(stage_.stageWidth, stage_.stageHeight);
-    logic_->gpu->root().setStageSize(stage_.stageWidth, stage_.stageHeight);
 }
 
 void Main::flushStores() {

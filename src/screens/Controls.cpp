@@ -115,9 +115,11 @@ void Logic::repositionControls() {
     place(minimap_ii, mmx, mmy);
 }
 
+// After a resize the minimap marker follows at the next frame, as it does after a flip.
 void Logic::layoutControls() {
     repositionControls();
     place(flippa_ii, 0, 6 - mhh2);
+    locu_mtm = 0;
 }
 
 void Logic::hideControls() {

@@ -134,13 +134,13 @@ bool GlRenderer::init() {
     return true;
 }
 
-void GlRenderer::render(const Root& root, int viewportWidth, int viewportHeight) {
+void GlRenderer::render(const Root& root, int viewportWidth, int viewportHeight, int viewportX, int viewportY) {
     drawCalls_ = 0;
     if (!init()) return;
     deleteDeadTextures();
     collect(root, quads_);
 
-    glViewport(0, 0, viewportWidth, viewportHeight);
+    glViewport(viewportX, viewportY, viewportWidth, viewportHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);

@@ -27,9 +27,11 @@ public:
     // The colour the frame is cleared to, 0xRRGGBB, opaque.
     void setClearColor(uint32_t rgb) { clearColor_ = rgb; }
 
-    // Clears and draws the tree, uploading textures that the GPU has not seen yet. The root's
-    // stage size maps onto the whole viewport (a stage size of 0 means the viewport's size).
-    void render(const Root& root, int viewportWidth, int viewportHeight);
+    // Clears the whole surface and draws the tree, uploading textures that the GPU has not seen
+    // yet. The root's stage size maps onto the whole viewport (a stage size of 0 means the
+    // viewport's size); the viewport's corner is its lower-left one, counted as GL does from the
+    // bottom of the surface, so whatever lies outside a smaller viewport stays clear.
+    void render(const Root& root, int viewportWidth, int viewportHeight, int viewportX = 0, int viewportY = 0);
 
     // Draw calls made by the last render().
     int drawCalls() const { return drawCalls_; }

@@ -11,7 +11,9 @@ Framework::Framework(Stage& stage, const Settings& settings)
 
 Framework::~Framework() = default;
 
-void Framework::setViewport(int width, int height) {
+void Framework::setViewport(int x, int y, int width, int height) {
+    settings_.viewportX = x;
+    settings_.viewportY = y;
     settings_.viewportWidth = width;
     settings_.viewportHeight = height;
 }

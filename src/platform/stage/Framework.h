@@ -15,7 +15,11 @@ class Root;
 // fires the per-frame event while started, and tells the window driver whether to render.
 class Framework {
 public:
+    // The view port is the part of the stage that the root is drawn into, in stage pixels from
+    // its top-left corner.
     struct Settings {
+        int viewportX = 0;
+        int viewportY = 0;
         int viewportWidth = 0;
         int viewportHeight = 0;
         int antiAliasing = 16;
@@ -30,8 +34,8 @@ public:
     Root& root() { return *root_; }
     // The settings it was made with, the viewport as last set.
     const Settings& settings() const { return settings_; }
-    // The part of the window drawn into, in pixels.
-    void setViewport(int width, int height);
+    // The part of the window drawn into, in pixels from its top-left corner.
+    void setViewport(int x, int y, int width, int height);
 
     // Frames fire enterFrame from now on.
     void start() { started_ = true; }
