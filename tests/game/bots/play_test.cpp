@@ -17,13 +17,7 @@ struct BotsInMatch : test::LogicFixture {
         LogicFixture::SetUp();
         build();
         g = logic.get();
-        g->gameRadius = 21600;
-        g->gameRadius98 = 21168;
-        g->sector_size = 450;
-        g->normalSpeed1 = 5.39;
-        g->normalSpeed2 = 0.4;
-        g->normalSpeed3 = 14;
-        g->world.setMscps(411);
+        g->world.useMatchConstants();
         g->single_player = g->playing = true;
         g->currentTime = 100000;
         putPlayer(g->gameRadius, g->gameRadius);

@@ -13,13 +13,7 @@ struct FoodInMatch : test::LogicFixture {
         LogicFixture::SetUp();
         build();
         g = logic.get();
-        g->gameRadius = 21600;
-        g->gameRadius98 = 21168;
-        g->sector_size = 450;
-        g->normalSpeed1 = 5.39;
-        g->normalSpeed2 = 0.4;
-        g->normalSpeed3 = 14;
-        g->world.setMscps(411);
+        g->world.useMatchConstants();
         g->single_player = true;
         SnakePoints pts;
         for (int i = 2; i >= 1; --i) pts.push_back(g->world.takePoint(g->gameRadius - 42 * i, g->gameRadius, 42, 0));
