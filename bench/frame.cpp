@@ -3,8 +3,7 @@
 // step plus the redraw into the batches (no GL) and reports the quads the frame hands to the
 // renderer; `glFrame` adds the GL frame as the game draws it (see there) at 1280 x 720 and
 // 1920 x 1080 and reports its draw calls, samples per pixel and the processor time all threads
-// spent per frame. `yardstick` is fixed processor
-// work (Yardstick.h) to read the others against.
+// spent per frame. `yardstick` is fixed processor work (Yardstick.h) to read the others against.
 #include "../tests/game/match/Scene.h"
 #include "FixedMatch.h"
 #include "Yardstick.h"
