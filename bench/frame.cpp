@@ -2,8 +2,8 @@
 // on circles around it, with the display root and all art in place. `redrawFrame` is the world
 // step plus the redraw into the batches (no GL) and reports the quads the frame hands to the
 // renderer; `glFrame` adds the GL frame as the game draws it (see there) at 1280 x 720 and
-// 1920 x 1080 and reports its draw calls and samples per pixel. `yardstick` is fixed processor
-// work (Yardstick.h) to read the others against.
+// 1920 x 1080 and reports its draw calls, samples per pixel and the processor time all threads
+// spent per frame. `yardstick` is fixed processor work (Yardstick.h) to read the others against.
 #include "../tests/game/match/Scene.h"
 #include "FixedMatch.h"
 #include "Yardstick.h"
@@ -25,6 +25,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -116,6 +118,16 @@ BENCHMARK(redrawFrame)->Arg(400)->Arg(1000)->Iterations(60)->Unit(benchmark::kMi
 // (off-screen window, the game's choice of multisampling for this renderer, its cap on a software
 // rasteriser's threads), the frame rendered and then waited for, as a headless frame is. Timing
 // starts once the menu has faded out.
+// Processor time of every thread of this process so far, in milliseconds: the software
+// rasteriser's threads share a loaded machine with others, and their total work per frame varies
+// less with that load than the wall-clock frame time does.
+double processCpuMs() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
 void glFrame(benchmark::State& state) {
     const auto width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     kv::App app;
@@ -132,6 +144,7 @@ void glFrame(benchmark::State& state) {
     while (m.logic->jcfr < 1) m.frame();
     kv::GlRenderer renderer; // made after the context, gone before it
     long calls = 0, frames = 0;
+    const double cpuStart = processCpuMs();
     for (auto _ : state) {
         m.frame();
         renderer.render(m.logic->gpu->root(), width, height);
@@ -139,6 +152,7 @@ void glFrame(benchmark::State& state) {
         calls += renderer.drawCalls();
         ++frames;
     }
+    state.counters["cpu_ms/frame"] = (processCpuMs() - cpuStart) / static_cast<double>(frames);
     state.counters["draw_calls/frame"] = static_cast<double>(calls) / static_cast<double>(frames);
     state.counters["samples"] = app.multisample();
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);

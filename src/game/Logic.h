@@ -233,8 +233,8 @@ private:
     double segmentScale(const Snake& s, int j) const;
     static constexpr int kShadowGroup = 3; // neighbouring shadows drawn as one ring
     void drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas);
-    TexelRect shadowHole(const Snake& s, int j, const Image& ring) const;
-    TexelRect coverInRing(const Snake& s, int j, const Image& ring) const;
+    TexelRect shadowHole(const Snake& s, int j, const Matrix& ring) const;
+    TexelRect coverInRing(const Snake& s, int j, const Matrix& ring) const;
     void bodyImageScale(const Snake& s, int j, double& sx, double& sy) const;
     void drawBodyImage(const Snake& s, int j, double alpha);
     TexelRect bodyHole(const Snake& s, int j, const Image& image, double sx, double sy) const;

@@ -210,6 +210,7 @@ double Logic::segmentScale(const Snake& s, int j) const {
 void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas) {
     if (!ksmc_ii) return;
     double weight = 0, x = 0, y = 0, w = 0, light = 1;
+    const Segment* along = nullptr; // the trail's direction here: the middle segment's if it is drawn
     for (int i = 0; i < kShadowGroup && j + i < sgp; ++i) {
         const Segment& seg = segments[static_cast<size_t>(j + i)];
         const double a = alphas[static_cast<size_t>(i)];
@@ -219,19 +220,27 @@ void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGr
         y += a * seg.y;
         w += a * segmentScale(s, j + i);
         light *= 1 - a;
+        if (!along || i == 1) along = &seg;
     }
     if (weight <= 0) return;
-    Image& ring = *ksmc_ii;
-    place(ring, x / weight, y / weight, w / weight, w / weight, 0, 1 - light);
-    addAround(*snake_batch, ring, ring.transformationMatrix(), ring.alpha, shadowHole(s, j, ring));
+    const Image& ring = *ksmc_ii;
+    const double scale = w / weight, mid = kShadowRingSide / 2.0;
+    // The ring is round about its middle texel, so it can turn there without changing: turned
+    // along the trail, the body images over it hide a long rectangle of it, which is not drawn.
+    // A half turn looks the same too, and keeps a ring under a trail along x as it is.
+    const double c = along->ca < 0 ? -along->ca : along->ca, sn = along->ca < 0 ? -along->sa : along->sa;
+    const double px = x / weight + (mid - ring.pivotX) * scale, py = y / weight + (mid - ring.pivotY) * scale;
+    const Matrix m{c * scale, sn * scale, -sn * scale, c * scale, px - (c - sn) * scale * mid, py - (sn + c) * scale * mid};
+    addAround(*snake_batch, ring, m, 1 - light, shadowHole(s, j, m));
 }
 
-// The rectangle of the placed shadow `ring` (in its texels) that the opaque middles of body
-// images drawn after it hide: nothing there needs drawing. The ring of the group from segment j
-// lies around segment j + 1 and under the images from j + 2 toward the head, so those of j - 2 to
-// j + 2 hide most of what can be hidden. Empty when they show what lies under them.
-TexelRect Logic::shadowHole(const Snake& s, int j, const Image& ring) const {
-    if (s.rbl <= 0 || ring.scaleX <= 0 || !opaque(bodyAlpha(s.alive_amt, s.dead_amt), *snake_batch)) return {0, 0, 0, 0};
+// The rectangle of the shadow ring placed by `ring` (in its texels) that the opaque middles of
+// body images drawn after it hide: nothing there needs drawing. The ring of the group from
+// segment j lies around segment j + 1 and under the images from j + 2 toward the head, so those
+// of j - 2 to j + 2 hide most of what can be hidden. Empty when they show what lies under them.
+TexelRect Logic::shadowHole(const Snake& s, int j, const Matrix& ring) const {
+    if (s.rbl <= 0 || (ring.a == 0 && ring.b == 0) || !opaque(bodyAlpha(s.alive_amt, s.dead_amt), *snake_batch))
+        return {0, 0, 0, 0};
     TexelRect hole = coverInRing(s, j + 1, ring);
     for (int k : {j + 2, j, j - 1, j - 2}) {
         if (empty(hole)) break;
@@ -240,18 +249,25 @@ TexelRect Logic::shadowHole(const Snake& s, int j, const Image& ring) const {
     return hole;
 }
 
-// The square of the placed shadow `ring` (in its texels) inside the opaque middle of segment j's
-// body image; empty when that image is not drawn.
-TexelRect Logic::coverInRing(const Snake& s, int j, const Image& ring) const {
+// A rectangle of the shadow ring placed by `ring` (a turn and a scale; in its texels) inside the
+// opaque middle of segment j's body image; empty when that image is not drawn. Its neighbours
+// lie a spacing apart along the ring's x, so a rectangle half a spacing long on either side meets
+// theirs and can reach further across the trail than a square could.
+TexelRect Logic::coverInRing(const Snake& s, int j, const Matrix& ring) const {
     constexpr TexelRect none{0, 0, 0, 0};
     if (j < 0 || j >= sgp) return none;
     const Segment& seg = segments[static_cast<size_t>(j)];
     if (!seg.iiv || !colourImage(body_ii, s.rbcs[static_cast<size_t>(j % s.rbl)])) return none;
     double sx = 0, sy = 0;
     bodyImageScale(s, j, sx, sy);
-    const double half = kBodyCoverRadius * std::min(std::abs(sx), std::abs(sy)) / std::numbers::sqrt2 / ring.scaleX;
-    const double cx = ring.pivotX + (seg.x - ring.x) / ring.scaleX, cy = ring.pivotY + (seg.y - ring.y) / ring.scaleX;
-    return clampedRect(cx, cy, half, half, kShadowRingSide, kShadowRingSide);
+    const double square = ring.a * ring.a + ring.b * ring.b, scale = std::sqrt(square);
+    const double radius = kBodyCoverRadius * std::min(std::abs(sx), std::abs(sy)) / scale;
+    const double dx = seg.x - ring.tx, dy = seg.y - ring.ty;
+    const double cx = (dx * ring.a + dy * ring.b) / square, cy = (dx * ring.c + dy * ring.d) / square;
+    // A texel of slack for the float sums; a square is the largest alone when they lie further apart.
+    const double half = std::min(radius / std::numbers::sqrt2, 0.5 * s.sep / scale + 1);
+    const double across = std::sqrt(radius * radius - half * half);
+    return clampedRect(cx, cy, half, across, kShadowRingSide, kShadowRingSide);
 }
 
 void Logic::drawBodyImage(const Snake& s, int j, double alpha) {

@@ -21,10 +21,12 @@ struct Body : LogicFixture {
         logic->bpx1 = logic->bpy1 = -1e6;
         logic->bpx2 = logic->bpy2 = 1e6;
     }
-    void straightSnake(int points, double c, double cfl) {
+    // `angle` turns the snake and its trail about the head.
+    void straightSnake(int points, double c, double cfl, double angle = 0) {
         SnakePoints trail;
-        for (int k = points; k >= 1; --k) trail.push_back(logic->world.takePoint(-42.0 * k, 0, -42, 0));
-        s = logic->world.newSnake(7, 0, 0, 39, 0, std::move(trail));
+        const double dx = -42 * std::cos(angle), dy = -42 * std::sin(angle);
+        for (int k = points; k >= 1; --k) trail.push_back(logic->world.takePoint(dx * k, dy * k, dx, dy));
+        s = logic->world.newSnake(7, 0, 0, 39, angle, std::move(trail));
         s->chl = c;
         s->fchl = 0;
         s->cfl = cfl;
@@ -120,52 +122,64 @@ TEST_F(Body, ShadowGroupsDarkenAsMuchAsOneShadowPerSegmentInAThirdOfTheQuads) {
     EXPECT_EQ(shadows, 3 + (g - 3) / 3 + 1);
 }
 
-// A shadow under an opaque body is drawn in four parts around the square its middle image hides,
-// and that square lies within the opaque middle of a body image; under a fading body the whole
-// ring shows through.
+// A shadow under an opaque body is drawn in four parts around a rectangle that lies within the
+// opaque middles of the body images drawn after it, turned so that its long side runs along the
+// trail whichever way that goes; under a fading body the whole ring shows through.
 TEST_F(Body, ShadowsLeaveOutOnlyWhatAnOpaqueBodyImageHides) {
-    straightSnake(14, 0.6, 10);
-    s->tsp = s->ssp;
-    for (double alive : {1.0, 0.9}) {
-        SCOPED_TRACE(alive);
-        s->alive_amt = alive;
-        logic->snake_batch->reset();
-        logic->drawBody(*s);
-        const TextureRegion& ring = logic->ksmc_ii->texture();
-        const auto& quads = logic->snake_batch->run().quads();
-        int rings = 0, parts = 0;
-        for (size_t i = 0; i < quads.size(); ++i) {
-            const BatchQuad& q = quads[i];
-            // Body images lie elsewhere in the sheet.
-            if (q.u0 < ring.u0() || q.u1 > ring.u1() || q.v0 < ring.v0() || q.v1 > ring.v1()) continue;
-            ++parts;
-            if (q.u0 != ring.u0() || q.v0 != ring.v0()) continue;
-            ++rings;
-            if (alive < 1) continue;
-            ASSERT_LT(i + 2, quads.size());
-            // The second part lies left of the hole, the third right of it.
-            const BatchQuad &left = quads[i + 1], &right = quads[i + 2];
-            const double hx[2] = {left.x[1], right.x[0]}, hy[2] = {left.y[1], left.y[3]};
-            EXPECT_LT(hx[0], hx[1]);
-            EXPECT_LT(hy[0], hy[1]);
-            // Along a straight trail the images drawn after the ring hide more of it along the
-            // trail than across it.
-            EXPECT_GT(hx[1] - hx[0], 1.5 * (hy[1] - hy[0]));
-            for (double x : hx)
-                for (double y : hy) {
+    for (double angle : {0.0, 0.5, M_PI / 4, 2.0, -M_PI / 2}) {
+        for (double alive : {1.0, 0.9}) {
+            SCOPED_TRACE(testing::Message() << "angle " << angle << ", alive " << alive);
+            straightSnake(14, 0.6, 10, angle);
+            s->tsp = s->ssp;
+            s->alive_amt = alive;
+            logic->snake_batch->reset();
+            logic->drawBody(*s);
+            const TextureRegion& ring = logic->ksmc_ii->texture();
+            const auto& quads = logic->snake_batch->run().quads();
+            std::vector<size_t> parts; // of rings, in drawing order
+            for (size_t i = 0; i < quads.size(); ++i) {
+                const BatchQuad& q = quads[i];
+                // Body images lie elsewhere in the sheet.
+                if (q.u0 >= ring.u0() && q.u1 <= ring.u1() && q.v0 >= ring.v0() && q.v1 <= ring.v1()) parts.push_back(i);
+            }
+            int rings = 0, longer = 0;
+            for (size_t p = 0; p < parts.size(); p += alive < 1 ? 1 : 4) {
+                const BatchQuad& q = quads[parts[p]];
+                EXPECT_EQ(q.u0, ring.u0());
+                EXPECT_EQ(q.v0, ring.v0());
+                ++rings;
+                if (alive < 1) continue;
+                ASSERT_LT(p + 3, parts.size());
+                // The second part lies left of the hole, the third right of it (in the ring's texels).
+                const BatchQuad &left = quads[parts[p + 1]], &right = quads[parts[p + 2]];
+                const double corners[4][2] = {{left.x[1], left.y[1]}, {left.x[3], left.y[3]},
+                                              {right.x[0], right.y[0]}, {right.x[2], right.y[2]}};
+                // The hole's sides run along the trail and across it, and along a straight trail
+                // the images drawn after the ring hide more of it along the trail than across it.
+                const double ex = corners[2][0] - corners[0][0], ey = corners[2][1] - corners[0][1];
+                const double along = std::abs(ex * std::cos(angle) + ey * std::sin(angle));
+                EXPECT_NEAR(ey * std::cos(angle) - ex * std::sin(angle), 0, 0.02 * along); // table angles
+                const double across = std::hypot(corners[1][0] - corners[0][0], corners[1][1] - corners[0][1]);
+                EXPECT_GT(across, 0);
+                longer += along > 1.25 * across;
+                for (const auto& c : corners) {
                     bool hidden = false;
                     for (int j = 0; j < logic->sgp; ++j) {
                         const Segment& seg = logic->segments[static_cast<size_t>(j)];
                         // Body frames are opaque 29 texels from their centres (see the art tests);
                         // a texel of a body image is 29 / 64 of the snake's scale, more near the head.
                         const double scale = 29 * s->sc / 64 * (1 + std::max(0, 4 - j) * s->swell) + (j == 0 ? 0.2 : 0);
-                        hidden = hidden || std::hypot(x - seg.x, y - seg.y) < 29 * scale;
+                        hidden = hidden || std::hypot(c[0] - seg.x, c[1] - seg.y) < 29 * scale;
                     }
-                    EXPECT_TRUE(hidden) << x << "," << y;
+                    EXPECT_TRUE(hidden) << c[0] << "," << c[1];
                 }
+            }
+            EXPECT_GT(rings, 3);
+            if (alive == 1) {
+                EXPECT_EQ(parts.size() % 4, 0u);
+                EXPECT_GE(longer, rings - 2); // near the head fewer images lie over a ring
+            }
         }
-        EXPECT_GT(rings, 3);
-        EXPECT_EQ(parts, alive < 1 ? rings : 4 * rings);
     }
 }
 
