@@ -40,6 +40,7 @@ class Logic : public WorldState, public LeaderboardState, public DisplayState, p
               public StoreView, public Buttons, public Controls, public SettingsScreen, public SkinChooser,
               public Menu {
 public:
+    // Reads the build flags and the store, subscribes to the stage and makes the GPU display.
     Logic(Stage& stage, bool has_ads, bool is_android, bool is_kindle, bool final_build);
     ~Logic();
     Logic(const Logic&) = delete;
@@ -52,30 +53,41 @@ public:
     void onStageActive();
     // Into the background: presses end, frames stop and the store is flushed.
     void onStageDeactivate();
-    // The world's layers show and the menu's zoom-out starts.
+    // The minimap shows, the menu's zoom-out starts and the music plays.
     void showGame();
-    // The Play button's match: refused while one runs, the chooser is open or the menu returns.
+    // A match from the menu; refused while one (or the skin preview) runs or the menu returns.
     void startMatch();
     // The player's snake has died: the result lines, the best length and the menu's return.
     void endSinglePlayer();
-    // An empty world: no snakes, no food, the view back at the arena's centre.
+    // Empties the world, its batches, the leaderboard and the HUD, and clears the controls.
     void resetGame();
 
     // --- layers and camera (render/Layers.cpp, render/Camera.cpp)
+    // A container that takes no touches.
     std::shared_ptr<Sprite> newSprite();
+    // Every layer, once, in drawing order.
     void buildLayers();
+    // The game holder takes the game scale.
     void grsz();
+    // The view box and the root's scale, so that the screen is 480 logical units high.
     void fitStage();
+    // The logical screen size from the view box.
     void layoutScreen();
+    // The background tiles for the screen's size, as one static batch.
     void rebuildBackground();
+    // The camera follows the player's snake and zooms by its length.
     void cameraStep();
 
     // --- drawing (render/Redraw.cpp, SnakeBody.cpp, Antenna.cpp)
+    // One displayed frame of the world: camera, snakes, the arena's border.
     void redraw();
     // Lays the body image positions of one snake into `segments` (sgp of them), then draws it.
     void layBodySegments(Snake& s);
+    // One visible snake with its shadows, body, antenna, glows and head parts.
     void drawBody(Snake& s);
+    // Every snake, names under bodies, the newest on top.
     void drawSnakes();
+    // A dark band beyond the arena's edge, drawn only near it.
     void drawBorder();
     // Centred text into a batch; the glyph font installs it.
     std::function<void(const std::string& text, QuadBatch& batch, double x, double y, double size, uint32_t colour,
@@ -83,7 +95,9 @@ public:
         drawText;
 
     // --- the frame (Frame.cpp, FrameClock.cpp)
+    // One displayed frame: the clock, the screens' steps, the world and the redraw.
     void onFrame();
+    // The frame's ticks from the injected clock.
     void advanceClock();
 
     // --- store "game" (GameStore.cpp)
