@@ -120,9 +120,13 @@ public:
     void flushSo();
 
     // --- outward hooks; each does nothing until the application root installs one
+    // The display root exists; called before anything is built on it (the loading screen goes).
     std::function<void()> ready = [] {};
+    // Each frame that runs while not paused, for the application's own steps.
     std::function<void()> external_oef = [] {};
+    // Once as the menu returns after a match: the place for an ad or a rating offer.
     std::function<void()> showAd = [] {};
+    // The match's result, as the menu returns.
     std::function<void(bool offline, double score)> reportScore = [](bool, double) {};
     // Failures that matter for support (the settings store could not be written).
     std::function<void(const std::string& message)> reportError = [](const std::string&) {};
@@ -136,9 +140,12 @@ public:
     std::function<void()> clearControls = [] {};
     // The minimap and its marker appear with the world.
     std::function<void()> showMinimap = [] {};
+    // The music of a match or of the skin preview, and its end.
     std::function<void()> startMusic = [] {};
     std::function<void()> stopMusic = [] {};
+    // A full-screen ad at a named place of the game ("interlevel").
     std::function<void(const std::string& location)> showFullscreenAd = [](const std::string&) {};
+    // A named event for the analytics.
     std::function<void(const std::string& name)> logEvent = [](const std::string&) {};
     // A new best length for the cloud player record.
     std::function<void(double score)> saveBestScore = [](double) {};
