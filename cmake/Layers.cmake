@@ -19,6 +19,4 @@ set(KV_LAYER_ALLOWED
   # The renderer still draws from the controller's fields: the camera and render part has to
   # take a narrow view of them.
   "render -> game/Logic.h"
-  # The screens still work on the controller: the controls and screens parts have to move.
-  "screens -> game/Logic.h"
 )

@@ -22,7 +22,26 @@ bool isPhone(int screenWidth, int screenHeight, double dpi) {
     return std::max(screenWidth, screenHeight) / dpi < 7;
 }
 
-Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool finalBuild) : stage(stageRef) {
+// The parts' views: references to the fields they read, bound before those are made (nothing
+// reads them yet), and hooks that reach the controller's calls as they are installed later.
+Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool finalBuild)
+    : Buttons(vfr),
+      Controls(ControlsLinks{*this, world, *this, *this, *this, *this, stageRef.clock, currentTime, vfr, ccfr,
+                             choosing_skin, single_player, [this](const std::string& name) { playSound(name); }}),
+      SettingsScreen(SettingsScreenLinks{*this, textures, *this, *this, control_mode, vfr,
+                             [this](const std::string& name) { playSound(name); }}),
+      SkinChooser(ChooserLinks{*this, world, skins, textures, *this, *this, *this, *this, stageRef.clock, playing,
+                               choosing_skin, ending_skin, dead_mtm, connected, single_player, jcfr, fr, vfr, bsep,
+                               [this] { resetGame(); }, [this] { showGame(); }, [this] { hideControls(); },
+                               [this] { prepareMenuReturn(); }, [this] { stopMusic(); },
+                               [this](const std::string& name) { playSound(name); }}),
+      Menu(MenuLinks{stageRef, *this, textures, *this, *this, playing, dead_mtm, choosing_skin, settings_shown, jcfr,
+                     currentTime, fr, vfr, [this] { startMatch(); }, [this] { openSkinChooser(); },
+                     [this] { openSettings(); }, [this](bool on) { nicknameOnOverlay(on); },
+                     [this](double alpha) { nicknameAlpha(alpha); },
+                     [this](const std::string& name) { playSound(name); },
+                     [this](const std::string& name) { logEvent(name); }}),
+      stage(stageRef) {
     ltm = stage.clock.now();
 
     lang = twoLetterLanguage(stage.language);
@@ -39,9 +58,13 @@ Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool f
     sso = Store::open(stage.dataDir, "game");
     if (!sso) log::line("store game: could not be opened; settings take their defaults");
 
-    subscriptions_.push_back(stage.touchBegin.subscribe([this](const StageTouch& t) { onTouchBegin(t); }));
-    subscriptions_.push_back(stage.touchMove.subscribe([this](const StageTouch& t) { onTouchMove(t); }));
-    subscriptions_.push_back(stage.touchEnd.subscribe([this](const StageTouch& t) { onTouchEnd(t); }));
+    // Touches are ignored until the eighth frame has run.
+    subscriptions_.push_back(
+        stage.touchBegin.subscribe([this](const StageTouch& t) { startTouch(t.id, unitsX(t.x), unitsY(t.y)); }));
+    subscriptions_.push_back(
+        stage.touchMove.subscribe([this](const StageTouch& t) { trackTouch(t.id, unitsX(t.x), unitsY(t.y)); }));
+    subscriptions_.push_back(
+        stage.touchEnd.subscribe([this](const StageTouch& t) { endTouch(t.id, unitsX(t.x), unitsY(t.y)); }));
     // Through the hook, so that the sound the sound system installs later is the one played.
     food.playerAte = [this] { playEat(); };
     // Screens not yet built take the stage's size when they are.
@@ -125,16 +148,68 @@ void Logic::onStageDeactivate() {
 // Filled as the world, the art and the screens arrive.
 void Logic::buildTables() { world.buildTables(); }
 void Logic::buildNames() { leaderboard.buildNames(); }
-void Logic::prepareShapes() { prepareNickname(); }
+// The nickname box with the name rule and the overlay calls the match and the settings use.
+void Logic::prepareShapes() {
+    prepareNickname();
+    nicknameOnOverlay = [this](bool on) { putNickOnOverlay(on); };
+    nicknameAlpha = [this](double alpha) { setNickAlpha(alpha); };
+    takeNickname = [this] { return nameRule(); };
+}
 // The mode tiles are the first buttons; the menu's buttons come between them and the settings
 // OK, then the skin chooser's buttons; the menu's spinner and badge lie above them all.
 void Logic::buildScreens() {
     buildControls();
+    showControls = [this] { showForMode(); };
+    clearControls = [this] { clearTouches(); };
     buildSettings();
     buildMenu();
+    shrinkLogo = [this] { placeSmallLogo(); };
+    prepareMenuReturn = [this] { prepareReturn(); };
     buildSettingsOk();
     buildSkinChooser();
-    buildMenuTop();
+    buildMenuTop(gpu->root());
+}
+
+// Runs twice at start-up (the second time with the match's layers in place) and again at every
+// change of the stage's size, menu and match alike: a desktop window can be resized at any time.
+void Logic::resize() {
+    layoutScreen();
+    layoutMenu();
+    layoutSettings();
+    layoutSkinChooser();
+    if (!built_game) return;
+    rebuildBackground();
+    grsz();
+    placeOverlayText();
+    layoutControls();
+    layoutMenuBackground();
+}
+
+// The in-game overlay's text: the leaderboard in a 183-unit column at the top-right, the length
+// lines at the bottom-left corner.
+void Logic::placeOverlayText() {
+    if (highscore_batch) {
+        highscore_batch->x = mww2 - 183;
+        highscore_batch->y = -mhh2;
+    }
+    if (length_batch) {
+        length_batch->x = -mww2;
+        length_batch->y = mhh2;
+    }
+}
+
+// Escape on a desktop, the back key on a phone: it leaves the settings screen and the skin
+// chooser as their OK buttons do, through the same action, and only while that button takes
+// taps. While the nickname is being typed the key belongs to the box, which ends the typing;
+// anywhere else (a match included) it does nothing.
+void Logic::onBackKey(std::string_view key) {
+    if (key != "Escape" && key != "AC Back") return;
+    if (nick.focused()) return;
+    for (const auto& ok : {settingsokbtn, skinokbtn}) {
+        if (!ok || ok->disabled) continue;
+        ok->clicked();
+        return;
+    }
 }
 
 } // namespace kv

@@ -12,9 +12,13 @@
 #include "render/Skins.h"
 #include "render/Textures.h"
 #include "render/ImageState.h"
-#include "screens/ControlsState.h"
-#include "screens/ChooserState.h"
-#include "screens/MenuState.h"
+#include "screens/Buttons.h"
+#include "screens/Controls.h"
+#include "screens/Menu.h"
+#include "screens/SettingsScreen.h"
+#include "screens/SkinChooser.h"
+#include "screens/StoreNumbers.h"
+#include "screens/StoreView.h"
 #include "platform/core/Signal.h"
 #include "platform/stage/Stage.h"
 #include "platform/store/Store.h"
@@ -29,40 +33,61 @@ namespace kv {
 
 
 // The game controller: owns the world, the frame loop, the screens, the textures and the store
-// "game". Its operations live in the files of their area; this header keeps its state under the
-// short field names the rest of the game uses.
+// "game". The screens and controls are parts of their own, each with its narrow view of the rest,
+// wired here; they and the state structs are bases, so that their fields keep the short names
+// the rest of the game uses.
 class Logic : public WorldState, public LeaderboardState, public DisplayState, public ImageState,
-              public ControlsState, public ChooserState, public MenuState {
+              public StoreView, public Buttons, public Controls, public SettingsScreen, public SkinChooser,
+              public Menu {
 public:
+    // Reads the build flags and the store, subscribes to the stage and makes the GPU display.
     Logic(Stage& stage, bool has_ads, bool is_android, bool is_kindle, bool final_build);
     ~Logic();
     Logic(const Logic&) = delete;
     Logic& operator=(const Logic&) = delete;
 
     // --- start-up and modes (Logic.cpp, Match.cpp)
+    // The display root exists: layers, art, tables and screens are built, the frames start.
     void rootCreated();
+    // Back from the background: frames run again.
     void onStageActive();
+    // Into the background: presses end, frames stop and the store is flushed.
     void onStageDeactivate();
+    // The minimap shows, the menu's zoom-out starts and the music plays.
     void showGame();
+    // A match from the menu; refused while one (or the skin preview) runs or the menu returns.
     void startMatch();
+    // The player's snake has died: the result lines, the best length and the menu's return.
     void endSinglePlayer();
+    // Empties the world, its batches, the leaderboard and the HUD, and clears the controls.
     void resetGame();
 
     // --- layers and camera (render/Layers.cpp, render/Camera.cpp)
+    // A container that takes no touches.
     std::shared_ptr<Sprite> newSprite();
+    // Every layer, once, in drawing order.
     void buildLayers();
+    // The game holder takes the game scale.
     void grsz();
+    // The view box and the root's scale, so that the screen is 480 logical units high.
     void fitStage();
+    // The logical screen size from the view box.
     void layoutScreen();
+    // The background tiles for the screen's size, as one static batch.
     void rebuildBackground();
+    // The camera follows the player's snake and zooms by its length.
     void cameraStep();
 
     // --- drawing (render/Redraw.cpp, SnakeBody.cpp, Antenna.cpp)
+    // One displayed frame of the world: camera, snakes, the arena's border.
     void redraw();
     // Lays the body image positions of one snake into `segments` (sgp of them), then draws it.
     void layBodySegments(Snake& s);
+    // One visible snake with its shadows, body, antenna, glows and head parts.
     void drawBody(Snake& s);
+    // Every snake, names under bodies, the newest on top.
     void drawSnakes();
+    // A dark band beyond the arena's edge, drawn only near it.
     void drawBorder();
     // Centred text into a batch; the glyph font installs it.
     std::function<void(const std::string& text, QuadBatch& batch, double x, double y, double size, uint32_t colour,
@@ -70,18 +95,23 @@ public:
         drawText;
 
     // --- the frame (Frame.cpp, FrameClock.cpp)
+    // One displayed frame: the clock, the screens' steps, the world and the redraw.
     void onFrame();
+    // The frame's ticks from the injected clock.
     void advanceClock();
 
     // --- store "game" (GameStore.cpp)
-    std::string getSo(const std::string& key);
+    // The stored text of `key`; empty, false and zero values read as "".
+    std::string getSo(const std::string& key) override;
     // The stored skin ("snakercv") when it is a whole number in canonical form, else skin 39.
-    int storedSkin();
+    int storedSkin() override;
     // A write that may wait: it reaches the disk with the next flush that is due.
     void setSo(const std::string& key, const std::string& value);
     // A value the player set on purpose: the next frame flushes it.
-    void saveSo(const std::string& key, const std::string& value);
+    void saveSo(const std::string& key, const std::string& value) override;
+    // True when a deferred write is pending and its flush (or its retry) is due at `now`.
     bool soFlushDue(double now) const;
+    // Frame step: the pending writes reach the disk when due.
     void flushSoIfDue();
     // Called on every turn of the loop, so that the store is kept while paused too (when onFrame
     // does not run).
@@ -90,9 +120,13 @@ public:
     void flushSo();
 
     // --- outward hooks; each does nothing until the application root installs one
+    // The display root exists; called before anything is built on it (the loading screen goes).
     std::function<void()> ready = [] {};
+    // Each frame that runs while not paused, for the application's own steps.
     std::function<void()> external_oef = [] {};
+    // Once as the menu returns after a match: the place for an ad or a rating offer.
     std::function<void()> showAd = [] {};
+    // The match's result, as the menu returns.
     std::function<void(bool offline, double score)> reportScore = [](bool, double) {};
     // Failures that matter for support (the settings store could not be written).
     std::function<void(const std::string& message)> reportError = [](const std::string&) {};
@@ -106,9 +140,12 @@ public:
     std::function<void()> clearControls = [] {};
     // The minimap and its marker appear with the world.
     std::function<void()> showMinimap = [] {};
+    // The music of a match or of the skin preview, and its end.
     std::function<void()> startMusic = [] {};
     std::function<void()> stopMusic = [] {};
+    // A full-screen ad at a named place of the game ("interlevel").
     std::function<void(const std::string& location)> showFullscreenAd = [](const std::string&) {};
+    // A named event for the analytics.
     std::function<void(const std::string& name)> logEvent = [](const std::string&) {};
     // A new best length for the cloud player record.
     std::function<void(double score)> saveBestScore = [](double) {};
@@ -199,27 +236,17 @@ public:
     bool autopilot = false;
 
 private:
-    // Touch handlers of the stage: ignored until the eighth frame has run.
-    void onTouchBegin(const StageTouch& touch);
-    void onTouchMove(const StageTouch& touch);
-    void onTouchEnd(const StageTouch& touch);
-    // Escape and the back key (src/screens/BackKey.cpp).
+    // Escape and the back key: the open screen's OK.
     void onBackKey(std::string_view key);
 
     // Frame stages whose areas are built elsewhere.
-    void animateControls();
     void fadeScreens();
-    void wavePreview();
-    void shadePressedButtons();
-    void trimNickname();
     void fadeMenuOut();
-    void turnSpinner();
     void returnToMenu();
     void fadeName();
     void stepWorld();
     void everyHundredMs();
     void animateFood();
-    void setMenuLook(double scale, double alpha);
     bool periodDue(double& lastRun, double period);
     void zoomStep();
     void drawName(const Snake& s);
@@ -252,91 +279,18 @@ private:
     void buildNames();
     void prepareShapes();
     void buildScreens();
+    void placeOverlayText();
 
-    // --- buttons, touch dispatch and steering controls (src/screens/)
 public:
-    // Links a button record that a screen has made (ii set and added to its layer).
-    void makeBtn(const std::shared_ptr<Button>& btn);
-    // A button over a new image of `picture`, scaled, added to `layer` at its origin.
-    std::shared_ptr<Button> makeImageBtn(const std::shared_ptr<Sprite>& layer, const TextureRegion& picture,
-                                         double scale);
-    // A pill with a centred label, added to `layer`; screens place it by moving btn->holder.
-    void makeTextBtn(const std::shared_ptr<Button>& btn, const std::shared_ptr<Sprite>& layer,
-                     const std::string& text, const TextButtonStyle& style = {});
-    void setTouchRegion(Button& btn, const Rect& r);
-    void clearTouchRegion(const Button& btn);
-    // The touch handlers, with positions in logical units of the top-left frame.
-    void startTouch(int64_t id, double x, double y);
-    void trackTouch(int64_t id, double x, double y);
-    void endTouch(int64_t id, double x, double y);
-    // Focus loss: every press in progress ends without its action.
-    void cancelPresses();
-    // Touches that nothing else took: the double-tap boost.
-    void unhandledInputDown(double x, double y);
-    void unhandledInputUp(double x, double y);
-    // Reads the stored control mode and layout and installs showControls and clearControls.
-    // Runs first among the screens.
-    void buildControls();
-    // Boost button, joystick and minimap by the flipped setting; then the move-controls button.
-    void repositionControls();
-    void layoutControls();
-    // The skin chooser hides the steering controls.
-    void hideControls();
-    // The minimap marker follows the player's snake, once a second.
-    void moveLocationMarker();
-    // Named sounds ("Boost", "Click"); silent until the sound system installs it.
-    std::function<void(const std::string& name)> playSound = [](const std::string&) {};
-
-    // --- skin chooser and settings screen (src/screens/SkinChooser*.cpp, SettingsScreen*.cpp)
-    // The menu's skin and settings buttons open them; the menu's guards decide when.
-    void openSkinChooser();
-    void openSettings();
-    // The settings background and mode tiles come first among the screens; their OK follows the
-    // menu's buttons, then the chooser's previous, next and OK.
-    void buildSettings();
-    void buildSettingsOk();
-    void buildSkinChooser();
-    void layoutSkinChooser();
-    void layoutSettings();
-    // The buttons' actions.
-    void previousSkin();
-    void nextSkin();
-    void confirmSkin();
-    void chooseControlMode(ControlMode mode);
-    void closeSettings();
-    // Frame stage 4: each screen's fade.
-    void fadeSkinChooser();
-    void fadeSettings();
-
-    // --- layout, menu and nickname box (src/screens/Layout.cpp, Menu*.cpp, Nickname*.cpp)
     // The layout pass: run twice at start-up, the second time once the game is built, and at
     // every change of the stage's size.
     void resize();
-    // The background, logo and the four buttons; later, above the other screens' buttons, the
-    // spinner and the settings badge.
-    void buildMenu();
-    void buildMenuTop();
-    // The nickname box with its focus and typing; installs the name rule (takeNickname) and the
-    // box's overlay calls.
-    void prepareNickname();
-    // The menu buttons' actions.
-    void pressPlay();
-    void pressSkin();
-    void pressSettings();
-    void pressPrivacy();
-    // Frame stage 3: the badge's pulse.
-    void pulseBadge();
+    // Named sounds ("Boost", "Click"); silent until the sound system installs it.
+    std::function<void(const std::string& name)> playSound = [](const std::string&) {};
 
     // Declared last, so that the subscriptions end first when this object is destroyed.
     std::vector<Connection> subscriptions_;
 };
-
-// True when the text is the canonical decimal form of its own value ("2", "2.5"; not "02", "2.0",
-// " 2" or ""), and then gives that value.
-bool canonicalNumber(const std::string& text, double& value);
-// A number as the player and the stores read it: whole numbers in plain digits, others in
-// fixed-point decimals; never in exponent form.
-std::string decimalText(double value);
 
 // True for a device whose longer screen side is under 7 inches.
 bool isPhone(int screenWidth, int screenHeight, double dpi);

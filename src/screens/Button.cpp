@@ -1,6 +1,6 @@
 #include "screens/Button.h"
 
-#include "game/Logic.h"
+#include "screens/Buttons.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace kv {
 namespace {
 constexpr double kPressed = 0.4;
 
-void track(Logic* owner, Button* btn) {
+void track(Buttons* owner, Button* btn) {
     if (!owner) return;
     auto& list = owner->down_btns;
     if (std::find(list.begin(), list.end(), btn) == list.end()) list.push_back(btn);

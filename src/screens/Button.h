@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,7 +16,7 @@
 namespace kv {
 
 class Bitmap;
-class Logic;
+class Buttons;
 struct Button;
 
 // Where a button can be hit, in logical units of the top-left frame. Edges count as inside.
@@ -27,7 +28,7 @@ struct TouchRegion {
 };
 
 // A tappable control. Screens set `ii` and `layer` (and `touch_padding`, `clicked` where wanted),
-// add `ii` to `layer` and hand the record to Logic::makeBtn, which links it to the controller.
+// add `ii` to `layer` and hand the record to Buttons::makeBtn, which links it to the screens' buttons.
 struct Button {
     std::shared_ptr<Node> ii;     // hit area, and the tinted node unless `colorable` is set
     std::shared_ptr<Sprite> layer;
@@ -39,23 +40,27 @@ struct Button {
     double wuv = 1; // brightness it moves toward
     std::optional<std::vector<std::shared_ptr<Image>>> colorable;
 
-    // Parts of a text button (Logic::makeTextBtn).
+    // Parts of a text button (Buttons::makeTextBtn).
     std::shared_ptr<Sprite> holder; // screens place the button by moving this
     std::shared_ptr<Image> up1;     // the pill, the only tinted part
     std::shared_ptr<QuadBatch> text_qb;
     std::shared_ptr<Texture> txr;
     std::shared_ptr<Bitmap> bm;
 
+    // A press begins: the pressed look starts to darken it.
     void touchDown();
+    // The press moves in or out of its region.
     void touchMove(const TouchRegion& region);
+    // The press ends; inside its region it clicks.
     void touchUp(const TouchRegion& region);
+    // Takes taps again; its region returns with the next touch.
     void enable();
     // Also ends a press in progress: once its region is gone the press would never be released.
     void disable();
     // Ends a press in progress without its action, as when the window loses focus mid-press.
     void cancel();
 
-    Logic* owner = nullptr; // set by makeBtn
+    Buttons* owner = nullptr; // set by makeBtn
 };
 
 // The look and size of a text button; the defaults are the green pill of the screens.
@@ -68,5 +73,16 @@ struct TextButtonStyle {
     double side_margin = 35;
     double label_offset = 0;
 };
+
+// Enables or disables each of the buttons that exists.
+inline void switchButtons(std::initializer_list<std::shared_ptr<Button>> buttons, bool enabled) {
+    for (const auto& btn : buttons) {
+        if (!btn) continue;
+        if (enabled)
+            btn->enable();
+        else
+            btn->disable();
+    }
+}
 
 } // namespace kv

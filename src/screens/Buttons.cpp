@@ -1,11 +1,11 @@
-#include "game/Logic.h"
+#include "screens/Buttons.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace kv {
 
-void Logic::makeBtn(const std::shared_ptr<Button>& btn) {
+void Buttons::makeBtn(const std::shared_ptr<Button>& btn) {
     buttons.push_back(btn);
     btn->uv = 1;
     btn->wuv = 1;
@@ -13,7 +13,7 @@ void Logic::makeBtn(const std::shared_ptr<Button>& btn) {
     btn->owner = this;
 }
 
-std::shared_ptr<Button> Logic::makeImageBtn(const std::shared_ptr<Sprite>& layer, const TextureRegion& picture,
+std::shared_ptr<Button> Buttons::makeImageBtn(const std::shared_ptr<Sprite>& layer, const TextureRegion& picture,
                                             double scale) {
     auto image = std::make_shared<Image>(picture);
     image->scaleX = image->scaleY = scale;
@@ -25,7 +25,7 @@ std::shared_ptr<Button> Logic::makeImageBtn(const std::shared_ptr<Sprite>& layer
     return btn;
 }
 
-void Logic::setTouchRegion(Button& btn, const Rect& r) {
+void Buttons::setTouchRegion(Button& btn, const Rect& r) {
     for (TouchRegion& region : touch_regions) {
         if (region.tgo != &btn) continue;
         region.r = r;
@@ -34,7 +34,7 @@ void Logic::setTouchRegion(Button& btn, const Rect& r) {
     touch_regions.push_back(TouchRegion{&btn, r, std::nullopt, false});
 }
 
-void Logic::clearTouchRegion(const Button& btn) {
+void Buttons::clearTouchRegion(const Button& btn) {
     std::erase_if(touch_regions, [&btn](const TouchRegion& region) { return region.tgo == &btn; });
 }
 
@@ -52,8 +52,8 @@ void tint(Button& btn) {
 } // namespace
 
 // A held press darkens the button and a finished one brightens it back, at the frame clock's pace.
-void Logic::shadePressedButtons() {
-    const double step = vfr / 40;
+void Buttons::shadePressedButtons() {
+    const double step = vfr_ / 40;
     for (int i = static_cast<int>(down_btns.size()) - 1; i >= 0; --i) {
         Button& btn = *down_btns[i];
         if (btn.uv < btn.wuv)

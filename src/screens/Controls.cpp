@@ -1,4 +1,6 @@
-#include "game/Logic.h"
+#include "screens/Controls.h"
+
+#include "screens/StoreNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,55 +22,60 @@ void show(const std::shared_ptr<Image>& image, bool visible) {
 }
 
 // A stored mode counts when it is a number in 1..3; a fraction there is cut to its whole part.
-ControlMode storedMode(Logic& g) {
+ControlMode storedMode(StoreView& store) {
     double value = 0;
-    if (!canonicalNumber(g.getSo("control_mode"), value) || value < modeNumber(ControlMode::classic) ||
+    if (!canonicalNumber(store.getSo("control_mode"), value) || value < modeNumber(ControlMode::classic) ||
         value > modeNumber(ControlMode::joystick))
         return ControlMode::arrows;
     return static_cast<ControlMode>(static_cast<int>(value));
 }
 
+} // namespace
+
 // The joystick only in its own mode, its knob back at the centre; boost and move-controls in
 // the two modes that have no other way to boost or to reach them.
-void showForMode(Logic& g) {
-    const bool joystick = g.control_mode == ControlMode::joystick;
-    const bool buttons = g.control_mode == ControlMode::arrows || g.control_mode == ControlMode::joystick;
-    show(g.joystick_bg_ii, joystick);
-    show(g.joystick_ii, joystick);
-    place(g.joystick_ii, g.jsx, g.jsy);
-    show(g.boost_ii, buttons);
-    show(g.flippa_ii, buttons);
+void Controls::showForMode() {
+    const WorldState& w = links_.state;
+    const ImageState& im = links_.images;
+    const bool joystick = w.control_mode == ControlMode::joystick;
+    const bool buttons = w.control_mode == ControlMode::arrows || w.control_mode == ControlMode::joystick;
+    show(im.joystick_bg_ii, joystick);
+    show(im.joystick_ii, joystick);
+    place(im.joystick_ii, w.jsx, w.jsy);
+    show(im.boost_ii, buttons);
+    show(im.flippa_ii, buttons);
 }
 
-void clearTouches(Logic& g) {
-    g.boosting = false;
-    g.boost_a = 0;
-    if (g.boost_ii) g.boost_ii->alpha = 0;
-    g.control_touch_down = false;
-    g.double_tap_accel = false;
-    g.finger_count = 0;
-    g.cur_finger = nullptr;
-    g.connected = false;
+void Controls::clearTouches() {
+    boosting = false;
+    boost_a = 0;
+    if (links_.images.boost_ii) links_.images.boost_ii->alpha = 0;
+    control_touch_down = false;
+    double_tap_accel = false;
+    finger_count = 0;
+    cur_finger = nullptr;
+    connected = false;
 }
 
-void animateBoostButton(Logic& g) {
-    const double before = g.boost_a;
-    const double step = g.vfr * 0.05;
-    g.boost_a = g.boosting ? std::min(0.6, g.boost_a + step) : std::max(0.3, g.boost_a - step);
-    if (g.boost_a != before && g.boost_ii) g.boost_ii->alpha = g.boost_a;
+void Controls::animateBoostButton() {
+    const double before = boost_a;
+    const double step = links_.vfr * 0.05;
+    boost_a = boosting ? std::min(0.6, boost_a + step) : std::max(0.3, boost_a - step);
+    if (boost_a != before && links_.images.boost_ii) links_.images.boost_ii->alpha = boost_a;
 }
 
-void removeFinger(Logic& g, int i) {
-    const int last = --g.finger_count;
-    if (g.fingers[static_cast<size_t>(i)].get() == g.cur_finger) g.cur_finger = nullptr;
-    std::swap(g.fingers[static_cast<size_t>(i)], g.fingers[static_cast<size_t>(last)]);
+void Controls::removeFinger(int i) {
+    const int last = --finger_count;
+    if (fingers[static_cast<size_t>(i)].get() == cur_finger) cur_finger = nullptr;
+    std::swap(fingers[static_cast<size_t>(i)], fingers[static_cast<size_t>(last)]);
 }
 
-void animateFingers(Logic& g) {
-    if (g.snake && g.cur_finger) g.cur_finger->accel = g.snake->tsp > g.snake->fsp;
-    const double vfr = g.vfr;
-    for (int i = g.finger_count - 1; i >= 0; --i) {
-        Finger& f = *g.fingers[static_cast<size_t>(i)];
+void Controls::animateFingers() {
+    const auto& snake = links_.state.snake;
+    if (snake && cur_finger) cur_finger->accel = snake->tsp > snake->fsp;
+    const double vfr = links_.vfr;
+    for (int i = finger_count - 1; i >= 0; --i) {
+        Finger& f = *fingers[static_cast<size_t>(i)];
         if (f.accel) {
             f.accel_a = std::min(1.0, f.accel_a + vfr * 0.02);
             f.accel_fr += vfr * 0.22;
@@ -82,65 +89,66 @@ void animateFingers(Logic& g) {
         }
         f.dead_fr += vfr * 0.01;
         // An older arrow makes way quickly for the newest one.
-        f.a -= vfr * (&f == g.cur_finger ? 0.01 : 0.06);
-        if (f.a <= 0) removeFinger(g, i);
+        f.a -= vfr * (&f == cur_finger ? 0.01 : 0.06);
+        if (f.a <= 0) removeFinger(i);
     }
 }
 
-} // namespace
-
-void Logic::buildControls() {
-    control_mode = storedMode(*this);
-    flipped_controls = getSo("flipped_controls") == "yes";
-    showControls = [this] { showForMode(*this); };
-    clearControls = [this] { clearTouches(*this); };
+void Controls::buildControls() {
+    links_.state.control_mode = storedMode(links_.store);
+    flipped_controls = links_.store.getSo("flipped_controls") == "yes";
 }
 
-void Logic::repositionControls() {
+void Controls::repositionControls() {
+    WorldState& w = links_.state;
+    const ImageState& im = links_.images;
+    const int mww2 = links_.display.mww2, mhh2 = links_.display.mhh2;
     bsx = mww2 - 120;
     bsy = mhh2 - 120;
-    jsx = 90 - mww2;
-    jsy = mhh2 - 90;
+    w.jsx = 90 - mww2;
+    w.jsy = mhh2 - 90;
     mmx = mww2 - 96;
     mmy = mhh2 - 96;
     if (flipped_controls) {
         bsx = -bsx;
-        jsx = -jsx;
+        w.jsx = -w.jsx;
         mmx = -mmx - kMinimapSize;
         mmy = mmy - 28;
     }
-    place(boost_ii, bsx, bsy);
-    place(joystick_bg_ii, jsx, jsy);
-    place(joystick_ii, jsx, jsy);
-    place(minimap_ii, mmx, mmy);
+    place(im.boost_ii, bsx, bsy);
+    place(im.joystick_bg_ii, w.jsx, w.jsy);
+    place(im.joystick_ii, w.jsx, w.jsy);
+    place(im.minimap_ii, mmx, mmy);
 }
 
 // After a resize the minimap marker follows at the next frame, as it does after a flip.
-void Logic::layoutControls() {
+void Controls::layoutControls() {
     repositionControls();
-    place(flippa_ii, 0, 6 - mhh2);
+    place(links_.images.flippa_ii, 0, 6 - links_.display.mhh2);
     locu_mtm = 0;
 }
 
-void Logic::hideControls() {
-    show(joystick_bg_ii, false);
-    show(joystick_ii, false);
-    show(boost_ii, false);
-    show(flippa_ii, false);
+void Controls::hideControls() {
+    const ImageState& im = links_.images;
+    show(im.joystick_bg_ii, false);
+    show(im.joystick_ii, false);
+    show(im.boost_ii, false);
+    show(im.flippa_ii, false);
 }
 
 // The arena disc maps onto a circle of radius 37 around the middle of the minimap. The marker
 // moves once a second, not every frame.
-void Logic::moveLocationMarker() {
-    if (!snake || currentTime - locu_mtm <= 1000) return;
-    locu_mtm = currentTime;
-    const double r = gameRadius;
-    place(myloc_ii, 47 + mmx + 37 * (snake->xx - r) / r, 47 + mmy + 37 * (snake->yy - r) / r);
+void Controls::moveLocationMarker() {
+    const auto& snake = links_.state.snake;
+    if (!snake || links_.currentTime - locu_mtm <= 1000) return;
+    locu_mtm = links_.currentTime;
+    const double r = links_.state.gameRadius;
+    place(links_.images.myloc_ii, 47 + mmx + 37 * (snake->xx - r) / r, 47 + mmy + 37 * (snake->yy - r) / r);
 }
 
-void Logic::animateControls() {
-    animateBoostButton(*this);
-    animateFingers(*this);
+void Controls::animateControls() {
+    animateBoostButton();
+    animateFingers();
     moveLocationMarker();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "screens/Button.h"
 #include "screens/Finger.h"
 
 #include <cstdint>
@@ -12,15 +11,9 @@ namespace kv {
 // Where no tap began: so far from any touch that no second tap counts as near it.
 constexpr double kNoTap = 2147483647;
 
-// The controller's buttons and touch controls under their short names. The steering point, the
-// control mode, the joystick centre and the boost request live with the world (WorldState),
-// which reads them.
+// The steering controls' state under its short names. The steering point, the control mode, the
+// joystick centre and the boost request live with the world (WorldState), which reads them.
 struct ControlsState {
-    // --- buttons
-    std::vector<std::shared_ptr<Button>> buttons; // creation order
-    std::vector<Button*> down_btns;               // pressed look changing or held
-    std::vector<TouchRegion> touch_regions;       // at most one per button
-
     // --- steering touches
     bool flipped_controls = false;
     bool control_touch_down = false; // a steering touch is held (classic and joystick)

@@ -1,8 +1,8 @@
-#include "game/Logic.h"
+#include "screens/Menu.h"
 
 #include "platform/core/Log.h"
-#include "platform/display/Root.h"
 #include "platform/services/UrlOpener.h"
+#include "screens/Picture.h"
 
 #include <cmath>
 
@@ -27,24 +27,6 @@ void placeLogo(Image& logo, double scale, double y) {
     logo.y = y;
 }
 
-std::vector<std::shared_ptr<Button>> menuButtons(Logic& g) {
-    return {g.offlinebtn, g.gamecenterbtn, g.skinbtn, g.settingsbtn};
-}
-
-// The menu is back after a match or the skin chooser: the nickname box returns, still
-// transparent like the menu, and the buttons take taps again.
-void prepareReturn(Logic& g) {
-    if (g.connect_spinner_ii) g.connect_spinner_ii->visible = false;
-    g.nicknameAlpha(0);
-    g.nick.nick_input_mc->visible = true;
-    g.nicknameOnOverlay(true);
-    for (const auto& btn : menuButtons(g)) {
-        if (!btn) continue;
-        btn->ii->visible = true;
-        btn->enable();
-    }
-}
-
 std::string privacyPage(const Stage& stage) {
     std::string host = stage.setting ? stage.setting("fileHostUrl") : "";
     while (!host.empty() && host.back() == '/') host.pop_back();
@@ -53,9 +35,29 @@ std::string privacyPage(const Stage& stage) {
 
 } // namespace
 
+std::vector<std::shared_ptr<Button>> Menu::menuButtons() const { return {offlinebtn, gamecenterbtn, skinbtn, settingsbtn}; }
+
+// The menu is back after a match or the skin chooser: the nickname box returns, still
+// transparent like the menu, and the buttons take taps again.
+void Menu::prepareReturn() {
+    if (connect_spinner_ii) connect_spinner_ii->visible = false;
+    links_.nicknameAlpha(0);
+    nick.nick_input_mc->visible = true;
+    links_.nicknameOnOverlay(true);
+    for (const auto& btn : menuButtons()) {
+        if (!btn) continue;
+        btn->ii->visible = true;
+        btn->enable();
+    }
+}
+
+void Menu::placeSmallLogo() { placeLogo(*logo_ii, 0.5, -120); }
+
 // Under the result lines (made with the layers) lie the background and the logo; the four
 // buttons follow in the order Play, privacy, skin, settings.
-void Logic::buildMenu() {
+void Menu::buildMenu() {
+    const Textures& textures = links_.textures;
+    const auto& login_layer = links_.display.login_layer;
     lbg_ii = imageOf(textures.lbg_t);
     login_layer->addChildAt(lbg_ii, 0);
     logo_ii = imageOf(textures.logo_t);
@@ -64,23 +66,23 @@ void Logic::buildMenu() {
     placeLogo(*logo_ii, 0.65, -70);
     login_layer->addChildAt(logo_ii, 1);
 
-    offlinebtn = makeImageBtn(login_layer, pictureOf(textures.playoffline_t), 0.5);
+    Buttons& b = links_.buttons;
+    offlinebtn = b.makeImageBtn(login_layer, pictureOf(textures.playoffline_t), 0.5);
     offlinebtn->clicked = [this] { pressPlay(); };
-    gamecenterbtn = makeImageBtn(login_layer, pictureOf(textures.gamecenter_t), 0.5);
+    gamecenterbtn = b.makeImageBtn(login_layer, pictureOf(textures.gamecenter_t), 0.5);
     gamecenterbtn->clicked = [this] { pressPrivacy(); };
-    skinbtn = makeImageBtn(login_layer, pictureOf(textures.changeskin_t), 0.5);
+    skinbtn = b.makeImageBtn(login_layer, pictureOf(textures.changeskin_t), 0.5);
     skinbtn->clicked = [this] { pressSkin(); };
-    settingsbtn = makeImageBtn(login_layer, pictureOf(textures.settings_t), 0.5);
+    settingsbtn = b.makeImageBtn(login_layer, pictureOf(textures.settings_t), 0.5);
     settingsbtn->touch_padding = 16;
     settingsbtn->clicked = [this] { pressSettings(); };
-
-    shrinkLogo = [this] { placeLogo(*logo_ii, 0.5, -120); };
-    prepareMenuReturn = [this] { prepareReturn(*this); };
 }
 
 // The spinner and the badge lie above every screen's buttons; the nickname box's overlay lies
 // above the whole display, in device pixels.
-void Logic::buildMenuTop() {
+void Menu::buildMenuTop(Sprite& root) {
+    const Textures& textures = links_.textures;
+    const auto& login_layer = links_.display.login_layer;
     connect_spinner_ii = imageOf(textures.connect_spinner_t);
     pivotCentre(*connect_spinner_ii);
     connect_spinner_ii->x = 0;
@@ -96,60 +98,61 @@ void Logic::buildMenuTop() {
     alert_ii->visible = false;
     login_layer->addChild(alert_ii);
 
-    nick_overlay->scaleX = nick_overlay->scaleY = force_game_scale;
-    gpu->root().addChild(nick_overlay);
+    nick_overlay->scaleX = nick_overlay->scaleY = links_.display.force_game_scale;
+    root.addChild(nick_overlay);
 }
 
 // No match over the settings screen, a running match or the chooser, nor while the menu is
 // still coming back; the match set-up logs the tap and refuses the last two itself.
-void Logic::pressPlay() {
-    playSound("Click");
+void Menu::pressPlay() {
+    links_.playSound("Click");
     nick.unfocus();
-    if (settings_shown) {
-        logEvent("Play Game");
+    if (links_.settings_shown) {
+        links_.logEvent("Play Game");
         return;
     }
-    if (!playing && dead_mtm == -1) {
-        for (const auto& btn : menuButtons(*this))
+    if (!links_.playing && links_.dead_mtm == -1) {
+        for (const auto& btn : menuButtons())
             if (btn) btn->disable();
         connect_spinner_ii->scaleX = connect_spinner_ii->scaleY = 0.6;
         connect_spinner_ii->visible = true;
     }
-    startMatch();
+    links_.startMatch();
 }
 
 // A chooser that is still fading out is not open again until its fade ends.
-void Logic::pressSkin() {
-    if (settings_shown) return;
-    if (!playing && dead_mtm == -1 && !choosing_skin)
-        openSkinChooser(); // clicks as it opens
+void Menu::pressSkin() {
+    if (links_.settings_shown) return;
+    if (!links_.playing && links_.dead_mtm == -1 && !links_.choosing_skin)
+        links_.openSkinChooser(); // clicks as it opens
     else
-        playSound("Click");
+        links_.playSound("Click");
 }
 
 // The badge has done its job once the player found the settings.
-void Logic::pressSettings() {
+void Menu::pressSettings() {
     alert_v = false;
     if (alert_ii) alert_ii->visible = false;
-    if (!playing && dead_mtm == -1 && !settings_shown) openSettings();
-    playSound("Click");
+    if (!links_.playing && links_.dead_mtm == -1 && !links_.settings_shown) links_.openSettings();
+    links_.playSound("Click");
 }
 
 // The page is on the maker's file host; a build without one has no page to show.
-void Logic::pressPrivacy() {
-    if (settings_shown || choosing_skin || playing) return;
+void Menu::pressPrivacy() {
+    if (links_.settings_shown || links_.choosing_skin || links_.playing) return;
+    Stage& stage = links_.stage;
     const std::string page = privacyPage(stage);
     if (page.empty())
         log::line("privacy page: no file host is set");
     else if (stage.urls)
         stage.urls->open(page);
-    playSound("Click");
+    links_.playSound("Click");
 }
 
-void Logic::pulseBadge() {
+void Menu::pulseBadge() {
     if (!alert_v || !alert_ii) return;
-    alert_ii->alpha = 0.9 + 0.1 * std::cos(fr / 66);
-    alert_ii->scaleX = alert_ii->scaleY = 0.4 + 0.12 * std::cos(fr / 11);
+    alert_ii->alpha = 0.9 + 0.1 * std::cos(links_.fr / 66);
+    alert_ii->scaleX = alert_ii->scaleY = 0.4 + 0.12 * std::cos(links_.fr / 11);
 }
 
 } // namespace kv

@@ -1,4 +1,6 @@
-#include "game/Logic.h"
+#include "screens/SettingsScreen.h"
+
+#include "screens/Picture.h"
 
 #include <memory>
 #include <string>
@@ -9,83 +11,85 @@ namespace {
 
 constexpr double kUnselected = 0.3;
 
+std::shared_ptr<Image> imageOf(const Button& btn) { return std::static_pointer_cast<Image>(btn.ii); }
+
+} // namespace
+
 // A mode tile: an image button over the mode's picture, standing on its bottom edge's middle.
-std::shared_ptr<Button> modeTile(Logic& g, const TextureRecord& picture, double scale, double x, ControlMode mode) {
-    auto btn = g.makeImageBtn(g.settings_layer, pictureOf(picture), scale);
+std::shared_ptr<Button> SettingsScreen::modeTile(const TextureRecord& picture, double scale, double x, ControlMode mode) {
+    auto btn = links_.buttons.makeImageBtn(links_.display.settings_layer, pictureOf(picture), scale);
     auto& image = static_cast<Image&>(*btn->ii);
     image.pivotX = image.texture().width() / 2.0;
     image.pivotY = image.texture().height();
     image.x = x;
     image.y = 50;
-    btn->clicked = [&g, mode] { g.chooseControlMode(mode); };
+    btn->clicked = [this, mode] { chooseControlMode(mode); };
     btn->disable();
     return btn;
 }
 
-std::shared_ptr<Image> imageOf(const Button& btn) { return std::static_pointer_cast<Image>(btn.ii); }
-
-void setTiles(Logic& g, bool enabled) { switchButtons({g.sfabtn, g.sffbtn, g.sfjbtn}, enabled); }
+void SettingsScreen::setTiles(bool enabled) { switchButtons({sfabtn, sffbtn, sfjbtn}, enabled); }
 
 // The tile of the mode in force stands out; the other two are faded.
-void showSelectedTile(Logic& g) {
+void SettingsScreen::showSelectedTile() {
     const struct {
         const std::shared_ptr<Image>& tile;
         ControlMode mode;
-    } tiles[] = {{g.sfa_ii, ControlMode::arrows}, {g.sff_ii, ControlMode::classic}, {g.sfj_ii, ControlMode::joystick}};
+    } tiles[] = {{sfa_ii, ControlMode::arrows}, {sff_ii, ControlMode::classic}, {sfj_ii, ControlMode::joystick}};
     for (const auto& t : tiles)
-        if (t.tile) t.tile->alpha = g.control_mode == t.mode ? 1 : kUnselected;
+        if (t.tile) t.tile->alpha = links_.control_mode == t.mode ? 1 : kUnselected;
 }
 
-} // namespace
-
-// The dark panel and the three mode tiles, shown with the stored mode selected. buildControls has
+// The dark panel and the three mode tiles, shown with the stored mode selected. The controls have
 // read the mode already; the tiles wait disabled until the screen opens.
-void Logic::buildSettings() {
+void SettingsScreen::buildSettings() {
+    const Textures& textures = links_.textures;
     sbg_ii = std::make_shared<Image>(pictureOf(textures.sbg_t));
-    if (settings_layer) settings_layer->addChild(sbg_ii);
-    sfabtn = modeTile(*this, textures.sfa_t, 0.4, -180, ControlMode::arrows);
-    sffbtn = modeTile(*this, textures.sff_t, 0.4, 0, ControlMode::classic);
-    sfjbtn = modeTile(*this, textures.sfj_t, 0.34, 180, ControlMode::joystick);
+    if (links_.display.settings_layer) links_.display.settings_layer->addChild(sbg_ii);
+    sfabtn = modeTile(textures.sfa_t, 0.4, -180, ControlMode::arrows);
+    sffbtn = modeTile(textures.sff_t, 0.4, 0, ControlMode::classic);
+    sfjbtn = modeTile(textures.sfj_t, 0.34, 180, ControlMode::joystick);
     sfa_ii = imageOf(*sfabtn);
     sff_ii = imageOf(*sffbtn);
     sfj_ii = imageOf(*sfjbtn);
-    showSelectedTile(*this);
+    showSelectedTile();
 }
 
 // Made after the menu's buttons, so that at a touch start its region is refreshed before theirs
 // and wins where they overlap.
-void Logic::buildSettingsOk() {
+void SettingsScreen::buildSettingsOk() {
     settingsokbtn = std::make_shared<Button>();
-    makeTextBtn(settingsokbtn, settings_layer, " OK ");
+    links_.buttons.makeTextBtn(settingsokbtn, links_.display.settings_layer, " OK ");
     settingsokbtn->clicked = [this] { closeSettings(); };
     settingsokbtn->disable();
 }
 
-void Logic::openSettings() {
+void SettingsScreen::openSettings() {
     settings_shown = true;
-    setTiles(*this, true);
+    setTiles(true);
 }
 
 // The mode is kept at once, whether or not the player presses OK.
-void Logic::chooseControlMode(ControlMode mode) {
+void SettingsScreen::chooseControlMode(ControlMode mode) {
     if (!settings_shown || hiding_settings) return;
-    control_mode = mode;
-    showSelectedTile(*this);
-    saveSo("control_mode", std::to_string(modeNumber(mode)));
-    playSound("Click");
+    links_.control_mode = mode;
+    showSelectedTile();
+    links_.store.saveSo("control_mode", std::to_string(modeNumber(mode)));
+    links_.playSound("Click");
 }
 
 // Taps on the tiles during the fade-out fall through to whatever lies below.
-void Logic::closeSettings() {
+void SettingsScreen::closeSettings() {
     if (settings_shown && !hiding_settings) {
         hiding_settings = true;
-        setTiles(*this, false);
+        setTiles(false);
     }
-    playSound("Click");
+    links_.playSound("Click");
 }
 
 // The panel reaches 320 units past every edge of the screen.
-void Logic::layoutSettings() {
+void SettingsScreen::layoutSettings() {
+    const int mww = links_.display.mww, mhh = links_.display.mhh;
     if (sbg_ii) {
         sbg_ii->x = -mww / 2.0 - 320;
         sbg_ii->y = -mhh / 2.0 - 320;

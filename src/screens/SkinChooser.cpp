@@ -1,4 +1,6 @@
-#include "game/Logic.h"
+#include "screens/SkinChooser.h"
+
+#include "screens/Picture.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,60 +10,62 @@
 namespace kv {
 
 namespace {
-
 constexpr int kPreviewPoints = 22;
 constexpr double kPointGap = 10;
+} // namespace
 
 // A short straight body from the tail to just behind the head, all of it at rest.
-SnakePoints previewBody(Logic& g, double x, double y) {
+SnakePoints SkinChooser::previewBody(double x, double y) {
     SnakePoints points;
     points.reserve(kPreviewPoints);
-    for (int k = kPreviewPoints; k >= 1; --k) points.push_back(g.world.takePoint(x - kPointGap * k, y, kPointGap, 0));
+    for (int k = kPreviewPoints; k >= 1; --k)
+        points.push_back(links_.world.takePoint(x - kPointGap * k, y, kPointGap, 0));
     return points;
 }
 
 // The preview keeps the size and speed of a new snake whatever its point count; it is shown at
 // once, without the fade-in of a birth.
-void setPreviewMotion(Logic& g, Snake& s) {
+void SkinChooser::setPreviewMotion(Snake& s) {
+    const WorldState& w = links_.state;
     s.wang = s.ang;
     s.sp = 4.8;
-    s.spang = std::min(1.0, s.sp / g.spangdv);
+    s.spang = std::min(1.0, s.sp / w.spangdv);
     s.sc = 1;
     s.sc13 = 1;
     s.scang = 1;
     s.lsz = 29;
-    s.normal_speed = s.ssp = g.normalSpeed1 + g.normalSpeed2 * s.sc;
+    s.normal_speed = s.ssp = w.normalSpeed1 + w.normalSpeed2 * s.sc;
     s.fsp = s.ssp + 0.1;
-    s.wsep = std::max(g.bsep * s.sc, 4.5 / g.gsc);
+    s.wsep = std::max(links_.bsep * s.sc, 4.5 / w.gsc);
     s.sep = s.wsep;
-    g.world.snl(s);
+    links_.world.snl(s);
     s.alive_amt = 1;
 }
 
-void stepSkin(Logic& g, int by) {
-    if (!g.choosing_skin) return;
-    if (g.playing && g.snake) {
-        int skin = g.snake->rcv + by;
+void SkinChooser::stepSkin(int by) {
+    if (!links_.choosing_skin) return;
+    const WorldState& w = links_.state;
+    if (links_.playing && w.snake) {
+        int skin = w.snake->rcv + by;
         if (skin < 0)
-            skin = g.max_skin_cv;
-        else if (skin > g.max_skin_cv)
+            skin = w.max_skin_cv;
+        else if (skin > w.max_skin_cv)
             skin = 0;
-        g.skins.setSkin(*g.snake, skin);
+        links_.skins.setSkin(*w.snake, skin);
     }
-    g.playSound("Click");
+    links_.playSound("Click");
 }
 
-} // namespace
-
-void Logic::buildSkinChooser() {
-    const TextureRegion arrow = pictureOf(textures.next_t);
-    prevskinbtn = makeImageBtn(skin_layer, arrow, 1);
+void SkinChooser::buildSkinChooser() {
+    const TextureRegion arrow = pictureOf(links_.textures.next_t);
+    const auto& layer = links_.display.skin_layer;
+    prevskinbtn = links_.buttons.makeImageBtn(layer, arrow, 1);
     prevskinbtn->ii->scaleX = -1; // the arrow points right; mirrored about its left edge
     prevskinbtn->clicked = [this] { previousSkin(); };
-    nextskinbtn = makeImageBtn(skin_layer, arrow, 1);
+    nextskinbtn = links_.buttons.makeImageBtn(layer, arrow, 1);
     nextskinbtn->clicked = [this] { nextSkin(); };
     skinokbtn = std::make_shared<Button>();
-    makeTextBtn(skinokbtn, skin_layer, " OK ");
+    links_.buttons.makeTextBtn(skinokbtn, layer, " OK ");
     skinokbtn->clicked = [this] { confirmSkin(); };
     // The first frame of the fade-in enables them.
     for (const auto& btn : {prevskinbtn, nextskinbtn, skinokbtn}) btn->disable();
@@ -69,58 +73,60 @@ void Logic::buildSkinChooser() {
 
 // Opens the chooser with a preview snake at rest in the arena, wearing the stored skin. The
 // world stands still while it is open; only the preview's tail waves.
-void Logic::openSkinChooser() {
+void SkinChooser::openSkinChooser() {
     // A chooser that is still fading out resets the world when its fade ends, which would take
     // a new preview with it and leave the game with neither menu nor snake.
-    if (choosing_skin) return;
-    resetGame();
-    choosing_skin = true;
-    if (stats_layer) stats_layer->visible = false;
-    if (mscps == 0) world.setMscps(300);
+    if (links_.choosing_skin) return;
+    links_.resetGame();
+    links_.choosing_skin = true;
+    WorldState& w = links_.state;
+    DisplayState& d = links_.display;
+    if (d.stats_layer) d.stats_layer->visible = false;
+    if (w.mscps == 0) links_.world.setMscps(300);
 
-    const double half = gameRadius / 2;
-    snake = world.newSnake(1, half, half, storedSkin(), 0, previewBody(*this, half, half));
+    const double half = w.gameRadius / 2;
+    w.snake = links_.world.newSnake(1, half, half, links_.store.storedSkin(), 0, previewBody(half, half));
     // From the next redraw on the camera keeps the view 104 units left of the head.
-    view_xx = half - 105;
-    view_yy = half;
-    setPreviewMotion(*this, *snake);
+    d.view_xx = half - 105;
+    d.view_yy = half;
+    setPreviewMotion(*w.snake);
 
-    connected = true;
-    playing = true;
-    hideControls();
-    showGame();
-    if (minimap_ii) minimap_ii->visible = false;
-    if (myloc_ii) myloc_ii->visible = false;
-    playSound("Click");
+    links_.connected = true;
+    links_.playing = true;
+    links_.hideControls();
+    links_.showGame();
+    if (links_.images.minimap_ii) links_.images.minimap_ii->visible = false;
+    if (links_.images.myloc_ii) links_.images.myloc_ii->visible = false;
+    links_.playSound("Click");
 }
 
-void Logic::previousSkin() { stepSkin(*this, -1); }
-void Logic::nextSkin() { stepSkin(*this, 1); }
+void SkinChooser::previousSkin() { stepSkin(-1); }
+void SkinChooser::nextSkin() { stepSkin(1); }
 
 // Keeps the skin shown and brings the menu back at once: a death time far enough in the past
 // starts the menu's return on the next frame, while the chooser fades out on its own.
-void Logic::confirmSkin() {
-    if (!choosing_skin || ending_skin) return;
-    ending_skin = true;
-    if (playing) {
-        if (snake) saveSo("snakercv", std::to_string(snake->rcv));
-        connected = false;
-        playing = false;
-        dead_mtm = stage.clock.now() - 5000;
+void SkinChooser::confirmSkin() {
+    if (!links_.choosing_skin || links_.ending_skin) return;
+    links_.ending_skin = true;
+    if (links_.playing) {
+        if (links_.state.snake) links_.store.saveSo("snakercv", std::to_string(links_.state.snake->rcv));
+        links_.connected = false;
+        links_.playing = false;
+        links_.dead_mtm = links_.clock.now() - 5000;
     }
-    if (jcfr == 1) {
-        if (login_layer) {
-            login_layer->alpha = 0;
-            login_layer->visible = true;
+    if (links_.jcfr == 1) {
+        if (const auto& login = links_.display.login_layer) {
+            login->alpha = 0;
+            login->visible = true;
         }
-        prepareMenuReturn();
+        links_.prepareMenuReturn();
     }
-    stopMusic();
-    playSound("Click");
+    links_.stopMusic();
+    links_.playSound("Click");
 }
 
-void Logic::layoutSkinChooser() {
-    const double halfWidth = mww / 2.0;
+void SkinChooser::layoutSkinChooser() {
+    const double halfWidth = links_.display.mww / 2.0;
     if (prevskinbtn) {
         Node& arrow = *prevskinbtn->ii;
         arrow.x = 146 - halfWidth; // the mirrored image's origin is its right edge

@@ -1,5 +1,4 @@
-#include "game/Logic.h"
-#include "screens/TouchSteps.h"
+#include "screens/Controls.h"
 
 #include <cmath>
 
@@ -20,171 +19,183 @@ constexpr double kTapWander = 40;
 // re-steer the snake every frame.
 double quantised(double v) { return 3 * std::floor(v / 3 + 0.5); }
 
-bool liveSnake(const Logic& g) { return !g.choosing_skin && g.snake && !g.snake->dead; }
+} // namespace
 
-void setSteeringFromTouch(Logic& g, double x, double y) {
-    g.xm = quantised(x) - g.mww2;
-    g.ym = quantised(y) - g.mhh2;
+bool Controls::liveSnake() const {
+    const WorldState& w = links_.state;
+    return !links_.choosing_skin && w.snake && !w.snake->dead;
 }
 
-void setSteeringFromFinger(Logic& g, const Finger& f) {
-    g.xm = quantised(f.xx);
-    g.ym = quantised(f.yy);
+void Controls::setSteeringFromTouch(double x, double y) {
+    links_.state.xm = quantised(x) - links_.display.mww2;
+    links_.state.ym = quantised(y) - links_.display.mhh2;
+}
+
+void Controls::setSteeringFromFinger(const Finger& f) {
+    links_.state.xm = quantised(f.xx);
+    links_.state.ym = quantised(f.yy);
 }
 
 // The knob shows the direction from the joystick centre to the steering point, always at the
 // same distance from the centre.
-void placeKnob(Logic& g) {
-    if (!g.joystick_ii) return;
-    const double a = std::atan2(g.ym - g.jsy, g.xm - g.jsx);
-    g.joystick_ii->x = g.jsx + kKnobReach * std::cos(a);
-    g.joystick_ii->y = g.jsy + kKnobReach * std::sin(a);
+void Controls::placeKnob() {
+    const WorldState& w = links_.state;
+    const auto& knob = links_.images.joystick_ii;
+    if (!knob) return;
+    const double a = std::atan2(w.ym - w.jsy, w.xm - w.jsx);
+    knob->x = w.jsx + kKnobReach * std::cos(a);
+    knob->y = w.jsy + kKnobReach * std::sin(a);
 }
 
-void release(Logic& g, Finger& f) {
+void Controls::release(Finger& f) {
     f.dead = true;
-    f.avx = std::cos(g.twang);
-    f.avy = std::sin(g.twang);
+    f.avx = std::cos(links_.state.twang);
+    f.avy = std::sin(links_.state.twang);
 }
 
-Finger& newFinger(Logic& g) {
-    if (g.finger_count == static_cast<int>(g.fingers.size())) g.fingers.push_back(std::make_unique<Finger>());
-    Finger& f = *g.fingers[static_cast<size_t>(g.finger_count++)];
+Finger& Controls::newFinger() {
+    if (finger_count == static_cast<int>(fingers.size())) fingers.push_back(std::make_unique<Finger>());
+    Finger& f = *fingers[static_cast<size_t>(finger_count++)];
     f = Finger{};
     return f;
 }
 
-void startFinger(Logic& g, int64_t id, double x, double y) {
-    Finger& f = newFinger(g);
+void Controls::startFinger(int64_t id, double x, double y) {
+    WorldState& w = links_.state;
+    Finger& f = newFinger();
     f.touch_id = id;
-    f.avx = std::cos(g.twang);
-    f.avy = std::sin(g.twang);
-    const double reach = g.snake->sc * g.gsc * kArrowStart;
+    f.avx = std::cos(w.twang);
+    f.avy = std::sin(w.twang);
+    const double reach = w.snake->sc * w.gsc * kArrowStart;
     f.xx = f.rx = f.ofx = f.avx * reach;
     f.yy = f.ry = f.ofy = f.avy * reach;
-    f.sx = x - g.mww2;
-    f.sy = y - g.mhh2;
+    f.sx = x - links_.display.mww2;
+    f.sy = y - links_.display.mhh2;
     f.a = 0;
-    g.cur_finger = &f;
-    g.had_fingers = true;
-    setSteeringFromFinger(g, f);
-    g.twang = std::atan2(g.ym, g.xm);
+    cur_finger = &f;
+    had_fingers = true;
+    setSteeringFromFinger(f);
+    w.twang = std::atan2(w.ym, w.xm);
 }
 
-void toggleFlip(Logic& g) {
-    g.flipped_controls = !g.flipped_controls;
-    g.saveSo("flipped_controls", g.flipped_controls ? "yes" : "no");
-    g.locu_mtm = 0;
-    g.repositionControls();
+void Controls::toggleFlip() {
+    flipped_controls = !flipped_controls;
+    links_.store.saveSo("flipped_controls", flipped_controls ? "yes" : "no");
+    locu_mtm = 0;
+    repositionControls();
 }
 
-} // namespace
-
-namespace steering {
-
-bool preempt(Logic& g, int64_t id, double x, double y) {
-    if (!liveSnake(g) || (g.control_mode != ControlMode::arrows && g.control_mode != ControlMode::joystick)) return false;
-    if (std::hypot(x - (g.mww2 + g.bsx), y - (g.mhh2 + g.bsy)) < kBoostReach) {
-        g.boosting = true;
-        g.playSound("Boost");
-        g.double_tap_accel = false;
-        g.world.setAcceleration(true);
-        g.boost_touch_id = id;
+// The boost and move-controls buttons take a touch before anything else. True: consumed.
+bool Controls::preempt(int64_t id, double x, double y) {
+    const ControlMode mode = links_.state.control_mode;
+    if (!liveSnake() || (mode != ControlMode::arrows && mode != ControlMode::joystick)) return false;
+    const double mww2 = links_.display.mww2, mhh2 = links_.display.mhh2;
+    if (std::hypot(x - (mww2 + bsx), y - (mhh2 + bsy)) < kBoostReach) {
+        boosting = true;
+        links_.playSound("Boost");
+        double_tap_accel = false;
+        links_.world.setAcceleration(true);
+        boost_touch_id = id;
         return true;
     }
-    if (std::hypot(x - g.mww2, y - kFlipCentreY) < kFlipReach) {
-        toggleFlip(g);
+    if (std::hypot(x - mww2, y - kFlipCentreY) < kFlipReach) {
+        toggleFlip();
         return true;
     }
     return false;
 }
 
-bool admitTouch(Logic& g) {
-    for (int i = 0; i < g.finger_count; ++i) {
-        Finger& f = *g.fingers[static_cast<size_t>(i)];
+// False when the touch is to be ignored entirely (a finger is already down in arrow and
+// joystick modes); in classic mode every finger is let go.
+bool Controls::admitTouch() {
+    for (int i = 0; i < finger_count; ++i) {
+        Finger& f = *fingers[static_cast<size_t>(i)];
         if (f.dead) continue;
-        if (g.control_mode != ControlMode::classic) return false;
-        release(g, f);
+        if (links_.state.control_mode != ControlMode::classic) return false;
+        release(f);
     }
     return true;
 }
 
-void startSteering(Logic& g, int64_t id, double x, double y) {
-    if (!liveSnake(g)) return;
-    if (g.control_mode == ControlMode::arrows) {
-        startFinger(g, id, x, y);
+// The touch may become a new finger or the steering touch.
+void Controls::startSteering(int64_t id, double x, double y) {
+    if (!liveSnake()) return;
+    const ControlMode mode = links_.state.control_mode;
+    if (mode == ControlMode::arrows) {
+        startFinger(id, x, y);
         return;
     }
     // In classic mode the newest touch takes over; the joystick keeps its first touch.
-    if (g.control_touch_down && g.control_mode != ControlMode::classic) return;
-    setSteeringFromTouch(g, x, y);
-    if (g.control_mode == ControlMode::joystick) placeKnob(g);
-    g.control_touch_down = true;
-    g.control_touch_id = id;
+    if (control_touch_down && mode != ControlMode::classic) return;
+    setSteeringFromTouch(x, y);
+    if (mode == ControlMode::joystick) placeKnob();
+    control_touch_down = true;
+    control_touch_id = id;
 }
 
-bool moveSteering(Logic& g, int64_t id, double x, double y) {
-    if (std::abs(x - g.ltxx) > kTapWander || std::abs(y - g.ltyy) > kTapWander) g.ltxx = g.ltyy = kNoTap;
-    if (g.boosting && id == g.boost_touch_id) return false;
-    if (g.control_mode == ControlMode::arrows) {
-        for (int i = 0; i < g.finger_count; ++i) {
-            Finger& f = *g.fingers[static_cast<size_t>(i)];
+// False when processing of the move stops here.
+bool Controls::moveSteering(int64_t id, double x, double y) {
+    if (std::abs(x - ltxx) > kTapWander || std::abs(y - ltyy) > kTapWander) ltxx = ltyy = kNoTap;
+    if (boosting && id == boost_touch_id) return false;
+    WorldState& w = links_.state;
+    if (w.control_mode == ControlMode::arrows) {
+        for (int i = 0; i < finger_count; ++i) {
+            Finger& f = *fingers[static_cast<size_t>(i)];
             if (f.dead || f.touch_id != id) continue;
             // The arrow point moves exactly as far as the finger has moved since it touched down.
-            f.xx = f.ofx + (x - g.mww2) - f.sx;
-            f.yy = f.ofy + (y - g.mhh2) - f.sy;
-            setSteeringFromFinger(g, f);
-            if (&f == g.cur_finger) g.twang = std::atan2(g.ym, g.xm);
+            f.xx = f.ofx + (x - links_.display.mww2) - f.sx;
+            f.yy = f.ofy + (y - links_.display.mhh2) - f.sy;
+            setSteeringFromFinger(f);
+            if (&f == cur_finger) w.twang = std::atan2(w.ym, w.xm);
         }
-    } else if (g.control_touch_down && id == g.control_touch_id) {
-        setSteeringFromTouch(g, x, y);
-        if (g.control_mode == ControlMode::joystick) placeKnob(g);
+    } else if (control_touch_down && id == control_touch_id) {
+        setSteeringFromTouch(x, y);
+        if (w.control_mode == ControlMode::joystick) placeKnob();
     }
     return true;
 }
 
-bool endSteering(Logic& g, int64_t id) {
-    if (g.boosting && id == g.boost_touch_id) {
-        g.boosting = false;
-        g.world.setAcceleration(false);
+// False when processing of the end stops here.
+bool Controls::endSteering(int64_t id) {
+    if (boosting && id == boost_touch_id) {
+        boosting = false;
+        links_.world.setAcceleration(false);
         return false;
     }
-    if (g.control_touch_down && id == g.control_touch_id) {
-        g.control_touch_down = false;
-        if (g.double_tap_accel) {
-            g.double_tap_accel = false;
-            g.world.setAcceleration(false);
+    if (control_touch_down && id == control_touch_id) {
+        control_touch_down = false;
+        if (double_tap_accel) {
+            double_tap_accel = false;
+            links_.world.setAcceleration(false);
         }
         return false;
     }
-    for (int i = 0; i < g.finger_count; ++i) {
-        Finger& f = *g.fingers[static_cast<size_t>(i)];
-        if (!f.dead && f.touch_id == id) release(g, f);
+    for (int i = 0; i < finger_count; ++i) {
+        Finger& f = *fingers[static_cast<size_t>(i)];
+        if (!f.dead && f.touch_id == id) release(f);
     }
     return true;
 }
-
-} // namespace steering
 
 // A second tap soon after and near the first boosts while it is held. In the skin chooser the
 // sound plays but the preview snake does not speed up (setAcceleration refuses there).
-void Logic::unhandledInputDown(double x, double y) {
-    const double now = stage.clock.now();
-    if ((single_player || connected) && now - last_touch_mtm < kDoubleTapMs && std::abs(x - ltxx) < kDoubleTapReach &&
-        std::abs(y - ltyy) < kDoubleTapReach) {
+void Controls::unhandledInputDown(double x, double y) {
+    const double now = links_.clock.now();
+    if ((links_.single_player || connected) && now - last_touch_mtm < kDoubleTapMs &&
+        std::abs(x - ltxx) < kDoubleTapReach && std::abs(y - ltyy) < kDoubleTapReach) {
         double_tap_accel = true;
-        world.setAcceleration(true);
-        playSound("Boost");
+        links_.world.setAcceleration(true);
+        links_.playSound("Boost");
     }
     last_touch_mtm = now;
     ltxx = x;
     ltyy = y;
 }
 
-void Logic::unhandledInputUp(double, double) {
-    if (!snake_wmd || !double_tap_accel) return;
+void Controls::unhandledInputUp(double, double) {
+    if (!links_.state.snake_wmd || !double_tap_accel) return;
     double_tap_accel = false;
-    world.setAcceleration(false);
+    links_.world.setAcceleration(false);
 }
 
 } // namespace kv

@@ -1,4 +1,4 @@
-#include "game/Logic.h"
+#include "screens/Buttons.h"
 
 #include "platform/bitmap/Bitmap.h"
 #include "platform/bitmap/Graphics.h"
@@ -84,7 +84,7 @@ std::shared_ptr<Bitmap> drawPill(double tw, const TextButtonStyle& style) {
 
 } // namespace
 
-void Logic::makeTextBtn(const std::shared_ptr<Button>& btn, const std::shared_ptr<Sprite>& layer,
+void Buttons::makeTextBtn(const std::shared_ptr<Button>& btn, const std::shared_ptr<Sprite>& layer,
                         const std::string& text, const TextButtonStyle& style) {
     const Label label = drawLabel(text, style);
     btn->text_qb = std::make_shared<QuadBatch>();
