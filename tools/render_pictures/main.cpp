@@ -1,6 +1,7 @@
 // render_pictures ASSETS LIST OUT: draws every picture that LIST names (ASSETS/NAME.svg, at the
-// scale the list gives it) and writes them as one raster bundle to OUT. Run by the build, so that
-// the game starts without drawing vector pictures.
+// scale the list gives it, once at one texel a unit and once at two) and writes them as one
+// raster bundle to OUT. Run by the build, so that the game starts without drawing vector
+// pictures, on a small screen and on a sharp one alike.
 #include "platform/bitmap/RasterBundle.h"
 #include "platform/svg/SvgPicture.h"
 
@@ -66,7 +67,11 @@ int main(int argc, char** argv) {
         for (const Entry& e : readList(argv[2])) {
             const std::optional<kv::SvgPicture> picture = kv::SvgPicture::load(assets / (e.name + ".svg"));
             if (!picture) throw std::runtime_error("cannot draw " + e.name + ".svg");
-            kv::addToBundle(bundle, e.name, e.clip ? picture->renderClip(e.scale) : picture->render(e.scale));
+            for (int art : {1, 2}) {
+                const double scale = e.scale * art;
+                kv::addToBundle(bundle, kv::scaledName(e.name, art),
+                                e.clip ? picture->renderClip(scale) : picture->render(scale));
+            }
         }
         if (bundle.empty()) throw std::runtime_error(std::string(argv[2]) + " names no pictures");
         writeFile(argv[3], bundle);

@@ -46,7 +46,7 @@ TEST(EmbeddedAssets, HoldEveryOtherFileOfTheAssetsFolderByteForByte) {
 }
 
 // The build's drawings are the pictures' current state: each listed picture, drawn now from its
-// source as the list says, gives the very texels the game has (a stale or skipped drawing step
+// source as the list says, at both art scales, gives the very texels the game has (a stale or skipped drawing step
 // would show here).
 TEST(EmbeddedPictures, AreTheListedPicturesDrawnFromTheirSources) {
     const fs::path assets = test::sourceAssets();
@@ -63,8 +63,13 @@ TEST(EmbeddedPictures, AreTheListedPicturesDrawnFromTheirSources) {
         words >> kind;
         const auto svg = SvgPicture::load(assets / (name + ".svg"));
         ASSERT_TRUE(svg) << name;
-        const Bitmap drawn = kind == "clip" ? svg->renderClip(scale) : svg->render(scale);
-        EXPECT_TRUE(embeddedBitmap(name) == drawn) << name;
+        // Once at one texel a unit and once at two, for a sharper screen.
+        for (int art : {1, 2}) {
+            const double at = scale * art;
+            const Bitmap drawn = kind == "clip" ? svg->renderClip(at) : svg->render(at);
+            EXPECT_FALSE(drawn.empty()) << name << " at " << art;
+            EXPECT_TRUE(embeddedBitmap(name, art) == drawn) << name << " at " << art;
+        }
         ++pictures;
     }
     EXPECT_EQ(pictures, 22);
@@ -104,16 +109,20 @@ TEST(Atlas, HandsOutFreshCopiesOfNamedRegions) {
     EXPECT_FALSE(Atlas::make(picture->render(), "<regions/>"));
 }
 
+// At two texels a unit every frame has twice the texels a side and the same picture in them.
 TEST(Atlas, BuiltInOneHasEveryBodyFrameWithABodyInItsMiddle) {
-    const Atlas& atlas = embeddedAtlas();
-    for (int f = 0; f <= 25; ++f) {
-        const std::string name = "Bird_" + std::to_string(f) + "_0";
-        ASSERT_TRUE(atlas.has(name)) << name;
-        const Bitmap frame = atlas.getTexture(name);
-        EXPECT_EQ(frame.width(), 64) << name;
-        EXPECT_EQ(frame.height(), 64) << name;
-        EXPECT_EQ(frame.getPixel32(32, 32) >> 24, 255u) << name;
-        EXPECT_EQ(frame.getPixel32(0, 0) >> 24, 0u) << name;
+    for (int scale : {1, 2}) {
+        const Atlas& atlas = embeddedAtlas(scale);
+        for (int f = 0; f <= 25; ++f) {
+            const std::string name = "Bird_" + std::to_string(f) + "_0";
+            ASSERT_TRUE(atlas.has(name)) << name;
+            const Bitmap frame = atlas.getTexture(name);
+            EXPECT_EQ(frame.width(), 64 * scale) << name;
+            EXPECT_EQ(frame.height(), 64 * scale) << name;
+            EXPECT_EQ(frame.getPixel32(32 * scale, 32 * scale) >> 24, 255u) << name;
+            EXPECT_EQ(frame.getPixel32(0, 0) >> 24, 0u) << name;
+            EXPECT_EQ(frame.getPixel32(64 * scale - 1, 64 * scale - 1) >> 24, 0u) << name;
+        }
     }
 }
 
