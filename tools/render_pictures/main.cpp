@@ -5,6 +5,7 @@
 #include "platform/bitmap/RasterBundle.h"
 #include "platform/svg/SvgPicture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,14 @@ std::vector<Entry> readList(const fs::path& path) {
     return entries;
 }
 
+// `picture` on a w x h bitmap, from its top-left corner: cut or padded with clear texels at its
+// right and bottom edges.
+kv::Bitmap fitted(const kv::Bitmap& picture, int w, int h) {
+    kv::Bitmap out(w, h);
+    out.copyPixels(picture, kv::IntRect{0, 0, std::min(w, picture.width()), std::min(h, picture.height())}, 0, 0);
+    return out;
+}
+
 void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     const fs::path temporary = path.string() + ".tmp";
     {
@@ -67,11 +76,13 @@ int main(int argc, char** argv) {
         for (const Entry& e : readList(argv[2])) {
             const std::optional<kv::SvgPicture> picture = kv::SvgPicture::load(assets / (e.name + ".svg"));
             if (!picture) throw std::runtime_error("cannot draw " + e.name + ".svg");
-            for (int art : {1, 2}) {
-                const double scale = e.scale * art;
-                kv::addToBundle(bundle, kv::scaledName(e.name, art),
-                                e.clip ? picture->renderClip(scale) : picture->render(scale));
-            }
+            auto draw = [&](double scale) { return e.clip ? picture->renderClip(scale) : picture->render(scale); };
+            const kv::Bitmap one = draw(e.scale);
+            // Exactly twice the texels a side, so that the picture keeps its size in units: the
+            // larger drawing rounds its bounds on its own and may differ by a texel of margin.
+            const kv::Bitmap two = fitted(draw(2 * e.scale), 2 * one.width(), 2 * one.height());
+            kv::addToBundle(bundle, e.name, one);
+            kv::addToBundle(bundle, kv::scaledName(e.name, 2), two);
         }
         if (bundle.empty()) throw std::runtime_error(std::string(argv[2]) + " names no pictures");
         writeFile(argv[3], bundle);

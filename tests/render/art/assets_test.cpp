@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -63,13 +64,26 @@ TEST(EmbeddedPictures, AreTheListedPicturesDrawnFromTheirSources) {
         words >> kind;
         const auto svg = SvgPicture::load(assets / (name + ".svg"));
         ASSERT_TRUE(svg) << name;
-        // Once at one texel a unit and once at two, for a sharper screen.
-        for (int art : {1, 2}) {
-            const double at = scale * art;
-            const Bitmap drawn = kind == "clip" ? svg->renderClip(at) : svg->render(at);
-            EXPECT_FALSE(drawn.empty()) << name << " at " << art;
-            EXPECT_TRUE(embeddedBitmap(name, art) == drawn) << name << " at " << art;
+        auto draw = [&](double at) { return kind == "clip" ? svg->renderClip(at) : svg->render(at); };
+        const Bitmap one = embeddedBitmap(name);
+        EXPECT_FALSE(one.empty()) << name;
+        EXPECT_TRUE(one == draw(scale)) << name;
+        // And at two texels a unit: twice the size a side, so that it covers the same units, with
+        // the larger drawing's texels (a texel of its margin more or less at the far edges).
+        const Bitmap two = embeddedBitmap(name, 2);
+        ASSERT_EQ(two.width(), 2 * one.width()) << name;
+        ASSERT_EQ(two.height(), 2 * one.height()) << name;
+        const Bitmap drawn = draw(2 * scale);
+        EXPECT_LE(std::abs(drawn.width() - two.width()), 1) << name;
+        EXPECT_LE(std::abs(drawn.height() - two.height()), 1) << name;
+        int differing = 0;
+        for (int y = 0; y < two.height(); ++y) {
+            for (int x = 0; x < two.width(); ++x) {
+                const uint32_t want = x < drawn.width() && y < drawn.height() ? drawn.getPixel32(x, y) : 0;
+                differing += two.getPixel32(x, y) != want;
+            }
         }
+        EXPECT_EQ(differing, 0) << name;
         ++pictures;
     }
     EXPECT_EQ(pictures, 22);

@@ -76,16 +76,13 @@ MadeArt* ArtAtTwoScales::one = nullptr;
 MadeArt* ArtAtTwoScales::two = nullptr;
 
 // Twice the texels, the same size on screen: every picture at two texels a unit covers the very
-// rectangle it covers at one. Pictures cut to their painted bounds or drawn at a fractional
-// scale (and the glyphs, whose font is hinted at its own size) may differ by the rounding of
-// their sizes to whole texels.
+// rectangle it covers at one. Only the glyphs, whose font is hinted at its own size, may differ
+// by the rounding of their sizes to whole texels.
 TEST_F(ArtAtTwoScales, EveryImageKeepsItsSizeOnScreen) {
     const Textures& a = one->t;
     const Textures& b = two->t;
     ASSERT_EQ(a.textures.size(), b.textures.size());
-    std::set<const PreparedTexture*> rounded{a.logo_t.get(), a.changeskin_t.get(), a.gamecenter_t.get(),
-                                             a.playoffline_t.get(), a.sfa_t.get(),    a.sff_t.get(),
-                                             a.sfj_t.get()};
+    std::set<const PreparedTexture*> rounded;
     for (int c = Glyphs::kFirst; c <= Glyphs::kLast; ++c) rounded.insert(one->glyphs.chars[static_cast<size_t>(c)].t.get());
     for (size_t i = 0; i < a.textures.size(); ++i) {
         SCOPED_TRACE(i);
