@@ -29,6 +29,11 @@ TextureRecord withInset(TextureRecord record, int inset) {
     return record;
 }
 
+TextureRecord atOneTexel(TextureRecord record) {
+    record->scale = 1;
+    return record;
+}
+
 // A built-in picture as it is, or a blank texel for a missing one, so that the screens still
 // find a texture.
 Bitmap orBlank(Bitmap bm) { return bm.empty() ? Bitmap(1, 1) : std::move(bm); }
@@ -92,8 +97,10 @@ void prepareBodies(ArtJobs& art) {
     t.kmc_add_ts.assign(kColours, nullptr);
     for (int i = 0; i < kColours; ++i) {
         t.kmc_ts[static_cast<size_t>(i)] = art.aside([i, s] { return bodyFrame(i, s); });
-        // The halo draws its own copy of the frame: cheaper than waiting for the other one.
-        t.kmc_add_ts[static_cast<size_t>(i)] = art.aside([i, s] { return bodyGlow(bodyFrame(i, s), s); });
+        // The halo draws its own copy of the frame: cheaper than waiting for the other one. It is
+        // a blur with no edge to sharpen, so it keeps one texel a unit on every screen: drawn
+        // with four times the texels it would cost a good part of the start-up for nothing.
+        t.kmc_add_ts[static_cast<size_t>(i)] = atOneTexel(art.aside([i] { return bodyGlow(bodyFrame(i, 1), 1); }));
     }
 }
 

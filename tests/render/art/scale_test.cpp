@@ -82,7 +82,8 @@ TEST_F(ArtAtTwoScales, EveryImageKeepsItsSizeOnScreen) {
     const Textures& a = one->t;
     const Textures& b = two->t;
     ASSERT_EQ(a.textures.size(), b.textures.size());
-    std::set<const PreparedTexture*> rounded;
+    std::set<const PreparedTexture*> rounded, halos;
+    for (const TextureRecord& halo : b.kmc_add_ts) halos.insert(halo.get());
     for (int c = Glyphs::kFirst; c <= Glyphs::kLast; ++c) rounded.insert(one->glyphs.chars[static_cast<size_t>(c)].t.get());
     for (size_t i = 0; i < a.textures.size(); ++i) {
         SCOPED_TRACE(i);
@@ -91,8 +92,9 @@ TEST_F(ArtAtTwoScales, EveryImageKeepsItsSizeOnScreen) {
         ASSERT_TRUE(r1.texture());
         ASSERT_TRUE(r2.texture()) << "dropped from its sheet at two texels a unit";
         EXPECT_EQ(r1.scale(), 1);
-        EXPECT_EQ(r2.scale(), 2);
-        EXPECT_EQ(r2.texelWidth(), 2 * r2.width());
+        // The body halos are blurs with nothing to sharpen: they stay at one texel a unit.
+        EXPECT_EQ(r2.scale(), halos.count(b.textures[i].get()) ? 1 : 2);
+        EXPECT_EQ(r2.texelWidth(), r2.scale() * r2.width());
         const double slack = rounded.count(a.textures[i].get()) ? 1.0 : 1e-3;
         EXPECT_NEAR(r2.width(), r1.width(), slack);
         EXPECT_NEAR(r2.height(), r1.height(), slack);
