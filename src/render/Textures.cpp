@@ -102,7 +102,7 @@ TextureRecord Textures::prepareTexture(Bitmap bitmap, int sheet) {
 }
 
 TextureRecord Textures::prepareTextureFromClip(const Shape& clip, double scale, int sheet) {
-    const ClipPlacement p = placeClip(shapeBounds(clip), scale);
+    const ClipPlacement p = placeClip(shapeBounds(clip), scale * artScale);
     Bitmap bitmap(p.width, p.height);
     bitmap.draw(clip, p.m);
     return prepareTexture(std::move(bitmap), sheet);

@@ -56,7 +56,7 @@ public:
     // drawing that failed throws here, after the others have been awaited.
     void awaitDrawings();
     // Renders a recorded vector shape into a bitmap of its bounds plus a one-texel margin (scaled
-    // along) and prepares it. (The built-in vector pictures get the same treatment from the
+    // along, and drawn at the art scale like every picture) and prepares it. (The built-in vector pictures get the same treatment from the
     // build: see assets/pictures.txt.)
     TextureRecord prepareTextureFromClip(const Shape& clip, double scale = 1, int sheet = 0);
     // Awaits the drawings, packs every sheet, uploads each as one mipmapped texture and gives

@@ -138,6 +138,14 @@ TEST_F(TexturesTest, ClipsGetTheirBoundsPlusAOneTexelMarginScaled) {
     EXPECT_EQ(half->sheet, 1);
     EXPECT_EQ(t.texture_sheets, 2);
 
+    // At two texels a unit the clip has twice the texels a side and keeps its size in units.
+    Textures sharp;
+    sharp.artScale = 2;
+    auto twice = sharp.prepareTextureFromClip(shape, 1, 0);
+    EXPECT_EQ(twice->bm->width(), 64);
+    EXPECT_EQ(twice->bm->height(), 84);
+    EXPECT_EQ(twice->scale, 2);
+
     auto svg = SvgPicture::fromString(
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect x="20" y="30" width="50" height="10" fill="#fff"/></svg>)");
     ASSERT_TRUE(svg);
