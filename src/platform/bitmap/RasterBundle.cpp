@@ -25,7 +25,11 @@ bool takeLength(std::span<const uint8_t> bytes, size_t& at, size_t& out) {
 
 std::string scaledName(std::string_view name, int scale) {
     std::string out(name);
-    if (scale != 1) out += "@" + std::to_string(scale) + "x";
+    if (scale == 1) return out;
+    // Appended piece by piece: GCC 12 at -O3 takes a chain of + here for an overlapping copy.
+    out += '@';
+    out += std::to_string(scale);
+    out += 'x';
     return out;
 }
 
