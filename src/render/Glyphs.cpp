@@ -21,10 +21,14 @@ bool printable(unsigned char c) { return c >= Glyphs::kFirst && c <= Glyphs::kLa
 
 } // namespace
 
+// Drawn at the textures' scale: the font grows in texels, while every measure below stays in
+// units at the font size chsz.
 void Glyphs::prepare(Textures& textures) {
+    const int s = textures.artScale;
+    const int margin = kMargin * s;
     TextFormat format;
     format.face = "Arial";
-    format.size = chsz;
+    format.size = chsz * s;
     format.colour = kWhite;
 
     std::string all;
@@ -32,21 +36,22 @@ void Glyphs::prepare(Textures& textures) {
     TextField field(format);
     if (!field.hasFont()) log::line("no font for the bitmap text: in-game text stays invisible");
     field.setText(all);
-    chars_lh = field.textHeight();
+    const double lineTexels = field.textHeight();
+    chars_lh = lineTexels / s;
 
     // Measured between two bars, so that kerning and side bearings count in the advance.
     const double bars = textWidth(format, "||");
     for (int c = kFirst; c <= kLast; ++c) {
         const std::string ch(1, static_cast<char>(c));
         const double advance = textWidth(format, "|" + ch + "|") - bars;
-        Bitmap bitmap(static_cast<int>(std::ceil(advance + 2 * kMargin)),
-                      static_cast<int>(std::ceil(chars_lh + 2 * kMargin)));
+        Bitmap bitmap(static_cast<int>(std::ceil(advance + 2 * margin)),
+                      static_cast<int>(std::ceil(lineTexels + 2 * margin)));
         field.setText(ch);
-        field.drawAt(bitmap, kMargin, kMargin);
+        field.drawAt(bitmap, margin, margin);
 
         Char& glyph = chars[static_cast<size_t>(c)];
-        // The space's picture is empty, so its advance is widened by a texel to keep words apart.
-        glyph.w = bitmap.width() - 2 * kMargin + (c == ' ' ? 1 : 0);
+        // The space's picture is empty, so its advance is widened by a unit to keep words apart.
+        glyph.w = static_cast<double>(bitmap.width()) / s - 2 * kMargin + (c == ' ' ? 1 : 0);
         glyph.sz = chsz;
         glyph.t = textures.prepareTexture(std::move(bitmap), 0);
     }

@@ -75,8 +75,9 @@ Bitmap bitmapOf(const Texture& texture) {
 
 } // namespace
 
-TextureRegion insetRegion(const std::shared_ptr<Texture>& sheet, const IntRect& r, int inset) {
-    return TextureRegion(sheet, r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset);
+TextureRegion insetRegion(const std::shared_ptr<Texture>& sheet, const IntRect& r, int inset, int scale) {
+    const int texels = inset * scale;
+    return TextureRegion(sheet, r.x + texels, r.y + texels, r.width - 2 * texels, r.height - 2 * texels, scale);
 }
 
 void Textures::startTextures() { textures.clear(); }
@@ -94,13 +95,14 @@ TextureRecord Textures::prepareTexture(Bitmap bitmap, int sheet) {
     auto record = std::make_shared<PreparedTexture>();
     record->bm = std::make_unique<Bitmap>(std::move(bitmap));
     record->sheet = sheet;
+    record->scale = artScale;
     checkSheetExistence(sheet);
     textures.push_back(record);
     return record;
 }
 
 TextureRecord Textures::prepareTextureFromClip(const Shape& clip, double scale, int sheet) {
-    const ClipPlacement p = placeClip(shapeBounds(clip), scale);
+    const ClipPlacement p = placeClip(shapeBounds(clip), scale * artScale);
     Bitmap bitmap(p.width, p.height);
     bitmap.draw(clip, p.m);
     return prepareTexture(std::move(bitmap), sheet);
@@ -137,10 +139,10 @@ void Textures::finishTextures() {
 }
 
 namespace {
-// The smallest power of two that holds n texels, at most a whole sheet.
-int fittedSide(int n) {
+// The smallest power of two that holds n texels, at most a whole sheet of `whole` texels.
+int fittedSide(int n, int whole) {
     int side = 1;
-    while (side < n && side < Textures::kSheetSize) side *= 2;
+    while (side < n && side < whole) side *= 2;
     return side;
 }
 
@@ -148,28 +150,25 @@ struct Bin {
     int width, height;
 };
 
-// Power-of-two bins up to a whole sheet, the smallest area first and of two bins of one area the
-// squarer; the whole sheet comes last.
-const std::vector<Bin>& binsBySize() {
-    static const std::vector<Bin> bins = [] {
-        std::vector<Bin> all;
-        for (int w = 1; w <= Textures::kSheetSize; w *= 2)
-            for (int h = 1; h <= Textures::kSheetSize; h *= 2) all.push_back({w, h});
-        auto area = [](Bin b) { return static_cast<long long>(b.width) * b.height; };
-        auto skew = [](Bin b) { return std::max(b.width, b.height) / std::min(b.width, b.height); };
-        std::stable_sort(all.begin(), all.end(), [&](Bin a, Bin b) {
-            return area(a) != area(b) ? area(a) < area(b) : skew(a) < skew(b);
-        });
-        return all;
-    }();
-    return bins;
+// Power-of-two bins up to a whole sheet of `whole` texels a side, the smallest area first and of
+// two bins of one area the squarer; the whole sheet comes last.
+std::vector<Bin> binsBySize(int whole) {
+    std::vector<Bin> all;
+    for (int w = 1; w <= whole; w *= 2)
+        for (int h = 1; h <= whole; h *= 2) all.push_back({w, h});
+    auto area = [](Bin b) { return static_cast<long long>(b.width) * b.height; };
+    auto skew = [](Bin b) { return std::max(b.width, b.height) / std::min(b.width, b.height); };
+    std::stable_sort(all.begin(), all.end(), [&](Bin a, Bin b) {
+        return area(a) != area(b) ? area(a) < area(b) : skew(a) < skew(b);
+    });
+    return all;
 }
 
 // Packs the bitmaps into the smallest bin that takes them all. The packer fills the leftmost
 // free area first and so stacks a few pictures into a tall column of a whole sheet, most of it
 // empty; in a bin of the right size they lie side by side. When not even a whole sheet takes
 // them all, the packing of the whole sheet stands (it drops what does not fit).
-void packIntoSmallestBin(RectanglePacker& packer, const std::vector<PreparedTexture*>& list) {
+void packIntoSmallestBin(RectanglePacker& packer, const std::vector<PreparedTexture*>& list, int whole) {
     long long area = 0;
     int widest = 0, highest = 0;
     for (const PreparedTexture* record : list) {
@@ -177,16 +176,16 @@ void packIntoSmallestBin(RectanglePacker& packer, const std::vector<PreparedText
         widest = std::max(widest, record->bm->width());
         highest = std::max(highest, record->bm->height());
     }
-    for (const Bin& bin : binsBySize()) {
-        const bool whole = bin.width == Textures::kSheetSize && bin.height == Textures::kSheetSize;
-        if (!whole && (static_cast<long long>(bin.width) * bin.height < area || bin.width < widest || bin.height < highest))
+    for (const Bin& bin : binsBySize(whole)) {
+        const bool last = bin.width == whole && bin.height == whole;
+        if (!last && (static_cast<long long>(bin.width) * bin.height < area || bin.width < widest || bin.height < highest))
             continue;
         packer.reset(bin.width, bin.height, Textures::kPadding);
         for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
             const Bitmap& bm = *list[static_cast<size_t>(i)]->bm;
             packer.insertRectangle(bm.width(), bm.height(), i);
         }
-        if (packer.packRectangles(true) == static_cast<int>(list.size()) || whole) return;
+        if (packer.packRectangles(true) == static_cast<int>(list.size()) || last) return;
     }
 }
 } // namespace
@@ -201,11 +200,12 @@ Textures::Packed Textures::packSheet(int s) {
     for (auto it = textures.rbegin(); it != textures.rend(); ++it) {
         if ((*it)->sheet == s && (*it)->bm) list.push_back(it->get());
     }
-    RectanglePacker packer(kSheetSize, kSheetSize, kPadding);
-    packIntoSmallestBin(packer, list);
+    const int whole = sheetSide();
+    RectanglePacker packer(whole, whole, kPadding);
+    packIntoSmallestBin(packer, list, whole);
 
-    packed.width = fittedSide(packer.packedWidth());
-    packed.height = fittedSide(packer.packedHeight());
+    packed.width = fittedSide(packer.packedWidth(), whole);
+    packed.height = fittedSide(packer.packedHeight(), whole);
     const size_t rowBytes = static_cast<size_t>(packed.width) * 4;
     packed.rgba.assign(rowBytes * static_cast<size_t>(packed.height), 0);
     packed.placed.assign(list.size(), false);
@@ -251,7 +251,7 @@ void Textures::finishSheet(int s) {
             record.bm.reset();
             continue;
         }
-        record.texture = insetRegion(texture, record.r, record.inset.value_or(0));
+        record.texture = insetRegion(texture, record.r, record.inset.value_or(0), record.scale);
     }
 }
 

@@ -21,7 +21,8 @@ struct PreparedTexture {
     std::unique_ptr<Bitmap> bm; // released once copied into its sheet
     std::future<Bitmap> drawing; // a bitmap still being drawn on another thread; becomes `bm`
     int sheet = 0;
-    std::optional<int> inset;   // texels trimmed from every side of the sub-texture
+    int scale = 1;              // texels per unit, as the art was drawn (Textures::artScale)
+    std::optional<int> inset;   // units trimmed from every side of the sub-texture
     IntRect r;                  // where the packer put the bitmap in its sheet
     TextureRegion texture;      // empty until finishTextures (and for a picture that did not fit)
 };
@@ -37,6 +38,13 @@ public:
     static constexpr int kLastSheet = 9;
     static constexpr int kPadding = 8;
 
+    // Texels per unit of the pictures prepared from now on: the art scale they were drawn at.
+    int artScale = 1;
+
+    // A sheet's side in texels: pictures drawn with more texels a unit get larger sheets, so that
+    // every sheet holds the same pictures at every scale (the quad batches draw from one sheet).
+    int sheetSide() const { return kSheetSize * artScale; }
+
     void startTextures();
     // Makes sheets up to number n; a number past the last possible sheet is logged and ignored.
     void checkSheetExistence(int n);
@@ -48,7 +56,7 @@ public:
     // drawing that failed throws here, after the others have been awaited.
     void awaitDrawings();
     // Renders a recorded vector shape into a bitmap of its bounds plus a one-texel margin (scaled
-    // along) and prepares it. (The built-in vector pictures get the same treatment from the
+    // along, and drawn at the art scale like every picture) and prepares it. (The built-in vector pictures get the same treatment from the
     // build: see assets/pictures.txt.)
     TextureRecord prepareTextureFromClip(const Shape& clip, double scale = 1, int sheet = 0);
     // Awaits the drawings, packs every sheet, uploads each as one mipmapped texture and gives
@@ -98,7 +106,8 @@ private:
     Packed packSheet(int s);
 };
 
-// The sub-texture of `sheet` at `r`, shrunk by `inset` on every side.
-TextureRegion insetRegion(const std::shared_ptr<Texture>& sheet, const IntRect& r, int inset);
+// The sub-texture of `sheet` at `r` drawn `scale` texels to a unit, shrunk by `inset` units on
+// every side.
+TextureRegion insetRegion(const std::shared_ptr<Texture>& sheet, const IntRect& r, int inset, int scale = 1);
 
 } // namespace kv

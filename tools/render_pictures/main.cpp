@@ -1,6 +1,7 @@
 // render_pictures ASSETS LIST OUT: draws every picture that LIST names (ASSETS/NAME.svg, at the
-// scale the list gives it) and writes them as one raster bundle to OUT. Run by the build, so that
-// the game starts without drawing vector pictures.
+// scale the list gives it, once at one texel a unit and once at two) and writes them as one
+// raster bundle to OUT. Run by the build, so that the game starts without drawing vector
+// pictures, on a small screen and on a sharp one alike.
 // render_pictures --icon SVG SIZE OUT: draws one picture centred in a SIZE x SIZE square and
 // writes it as PNG to OUT: the application icons that the install puts beside the desktop entry.
 #include "platform/bitmap/Bitmap.h"
@@ -77,6 +78,14 @@ void drawIcon(const fs::path& svg, int side, const fs::path& out) {
     fs::rename(temporary, out);
 }
 
+// `picture` on a w x h bitmap, from its top-left corner: cut or padded with clear texels at its
+// right and bottom edges.
+kv::Bitmap fitted(const kv::Bitmap& picture, int w, int h) {
+    kv::Bitmap out(w, h);
+    out.copyPixels(picture, kv::IntRect{0, 0, std::min(w, picture.width()), std::min(h, picture.height())}, 0, 0);
+    return out;
+}
+
 void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     const fs::path temporary = path.string() + ".tmp";
     {
@@ -106,7 +115,13 @@ int main(int argc, char** argv) {
         for (const Entry& e : readList(argv[2])) {
             const std::optional<kv::SvgPicture> picture = kv::SvgPicture::load(assets / (e.name + ".svg"));
             if (!picture) throw std::runtime_error("cannot draw " + e.name + ".svg");
-            kv::addToBundle(bundle, e.name, e.clip ? picture->renderClip(e.scale) : picture->render(e.scale));
+            auto draw = [&](double scale) { return e.clip ? picture->renderClip(scale) : picture->render(scale); };
+            const kv::Bitmap one = draw(e.scale);
+            // Exactly twice the texels a side, so that the picture keeps its size in units: the
+            // larger drawing rounds its bounds on its own and may differ by a texel of margin.
+            const kv::Bitmap two = fitted(draw(2 * e.scale), 2 * one.width(), 2 * one.height());
+            kv::addToBundle(bundle, e.name, one);
+            kv::addToBundle(bundle, kv::scaledName(e.name, 2), two);
         }
         if (bundle.empty()) throw std::runtime_error(std::string(argv[2]) + " names no pictures");
         writeFile(argv[3], bundle);

@@ -23,6 +23,16 @@ bool takeLength(std::span<const uint8_t> bytes, size_t& at, size_t& out) {
 
 } // namespace
 
+std::string scaledName(std::string_view name, int scale) {
+    std::string out(name);
+    if (scale == 1) return out;
+    // Appended piece by piece: GCC 12 at -O3 takes a chain of + here for an overlapping copy.
+    out += '@';
+    out += std::to_string(scale);
+    out += 'x';
+    return out;
+}
+
 void addToBundle(std::vector<uint8_t>& bundle, std::string_view name, const Bitmap& bitmap) {
     if (bundle.empty()) bundle.assign(kMagic, kMagic + 4);
     const std::vector<uint8_t> packed = packRaster(bitmap);

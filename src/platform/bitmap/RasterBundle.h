@@ -15,6 +15,10 @@ namespace kv {
 // game. Layout: "KVB1", then per entry the name's length (little-endian 32 bits), the name, the
 // packed raster's length and the packed raster (see Raster.h).
 
+// The name under which a picture drawn `scale` texels a unit is kept: the picture's own name at
+// 1, "NAME@2x" at 2.
+std::string scaledName(std::string_view name, int scale);
+
 // Adds one entry; an empty `bundle` is started first.
 void addToBundle(std::vector<uint8_t>& bundle, std::string_view name, const Bitmap& bitmap);
 

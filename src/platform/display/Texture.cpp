@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -127,9 +128,9 @@ std::shared_ptr<Texture> Texture::ofSize(int width, int height) {
 TextureRegion::TextureRegion(std::shared_ptr<Texture> texture)
     : TextureRegion(texture, 0, 0, texture ? texture->width() : 0, texture ? texture->height() : 0) {}
 
-TextureRegion::TextureRegion(std::shared_ptr<Texture> texture, int x, int y, int width, int height)
-    : texture_(std::move(texture)), x_(x), y_(y), width_(std::max(width, 0)),
-      height_(std::max(height, 0)) {
+TextureRegion::TextureRegion(std::shared_ptr<Texture> texture, int x, int y, int width, int height, double scale)
+    : texture_(std::move(texture)), x_(x), y_(y), width_(std::max(width, 0)), height_(std::max(height, 0)),
+      scale_(scale > 0 && std::isfinite(scale) ? scale : 1) {
     if (!texture_ || texture_->width() == 0 || texture_->height() == 0) return;
     float tw = static_cast<float>(texture_->width());
     float th = static_cast<float>(texture_->height());
@@ -140,7 +141,7 @@ TextureRegion::TextureRegion(std::shared_ptr<Texture> texture, int x, int y, int
 }
 
 TextureRegion TextureRegion::region(int x, int y, int width, int height) const {
-    return TextureRegion(texture_, x_ + x, y_ + y, width, height);
+    return TextureRegion(texture_, x_ + x, y_ + y, width, height, scale_);
 }
 
 TextureRegion region(const std::shared_ptr<Texture>& texture, int x, int y, int width, int height) {

@@ -74,23 +74,30 @@ private:
     mutable GpuSlot gpu_;
 };
 
-// A rectangle of a texture in texels (x, y from the top-left), drawn at its own size. A region
-// may reach outside its texture; the edge texels are then repeated.
+// A rectangle of a texture in texels (x, y from the top-left). It is drawn `scale` texels to a
+// unit, so that a picture drawn with more texels for a sharper screen keeps its size: width()
+// and height() are in units, the texel rectangle stays whole texels. A region may reach outside
+// its texture; the edge texels are then repeated.
 class TextureRegion {
 public:
     TextureRegion() = default;
     // The whole texture.
     explicit TextureRegion(std::shared_ptr<Texture> texture);
-    TextureRegion(std::shared_ptr<Texture> texture, int x, int y, int width, int height);
+    // A `scale` that is not a positive number is taken as 1.
+    TextureRegion(std::shared_ptr<Texture> texture, int x, int y, int width, int height, double scale = 1);
 
-    // A rectangle inside this region, with x and y relative to its top-left corner.
+    // A rectangle inside this region at the same scale, in texels relative to its top-left corner.
     TextureRegion region(int x, int y, int width, int height) const;
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     int x() const { return x_; }
     int y() const { return y_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int texelWidth() const { return width_; }
+    int texelHeight() const { return height_; }
+    double scale() const { return scale_; }
+    // The size drawn, in units.
+    double width() const { return width_ / scale_; }
+    double height() const { return height_ / scale_; }
     float u0() const { return u0_; }
     float v0() const { return v0_; }
     float u1() const { return u1_; }
@@ -99,6 +106,7 @@ public:
 private:
     std::shared_ptr<Texture> texture_;
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+    double scale_ = 1;
     float u0_ = 0, v0_ = 0, u1_ = 0, v1_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "render/Glyphs.h"
 #include "render/Skins.h"
 #include "render/Textures.h"
+#include "render/art/ArtScale.h"
 #include "render/art/Assets.h"
 #include "render/art/Atlas.h"
 #include "render/art/Captions.h"
@@ -28,6 +29,11 @@ TextureRecord withInset(TextureRecord record, int inset) {
     return record;
 }
 
+TextureRecord atOneTexel(TextureRecord record) {
+    record->scale = 1;
+    return record;
+}
+
 // A built-in picture as it is, or a blank texel for a missing one, so that the screens still
 // find a texture.
 Bitmap orBlank(Bitmap bm) { return bm.empty() ? Bitmap(1, 1) : std::move(bm); }
@@ -39,6 +45,7 @@ Bitmap orBlank(Bitmap bm) { return bm.empty() ? Bitmap(1, 1) : std::move(bm); }
 struct ArtJobs {
     Textures& t;
     Workers& workers;
+    int s; // the art scale: texels a unit
 
     template <class Draw>
     TextureRecord aside(Draw draw, int sheet = 0) {
@@ -47,18 +54,19 @@ struct ArtJobs {
     // The clip pictures (painted bounds plus a one-texel margin) and their scales are the
     // build's: see assets/pictures.txt.
     TextureRecord picture(const char* name, int sheet = 0) {
-        return aside([name] { return orBlank(embeddedBitmap(name)); }, sheet);
+        return aside([name, s = s] { return orBlank(embeddedBitmap(name, s)); }, sheet);
     }
 };
 
 void prepareScreenPictures(ArtJobs& art, std::string_view lang) {
     Textures& t = art.t;
+    const int s = art.s;
     t.logo_t = art.picture("lowgo", 1);
     t.changeskin_t = art.picture("chaynge");
     t.gamecenter_t = art.picture("game_center");
     t.playoffline_t = art.picture("playoffline");
-    t.settings_t = art.aside([] { return pictureAt(embeddedBitmap("settings_txt"), 265, 171, 0, 0); });
-    t.sbg_t = withInset(t.prepareTexture(Bitmap(32, 32, 0xFF201838)), 4);
+    t.settings_t = art.aside([s] { return pictureAt(embeddedBitmap("settings_txt", s), 265, 171, 0, 0, s); });
+    t.sbg_t = withInset(t.prepareTexture(canvas(32, 32, s, 0xFF201838)), 4);
 
     struct Mode {
         TextureRecord Textures::*field;
@@ -70,33 +78,37 @@ void prepareScreenPictures(ArtJobs& art, std::string_view lang) {
     for (const Mode& m : {Mode{&Textures::sfa_t, "snake_follows_arrow", 56, 35, Caption::ArrowMode},
                           Mode{&Textures::sff_t, "snake_follows_finger", 30, 35, Caption::ClassicMode},
                           Mode{&Textures::sfj_t, "snake_follows_joystick", 50, 45, Caption::JoystickMode}}) {
-        Bitmap bm = controlModePicture(embeddedBitmap(m.picture), m.extra, m.size, caption(m.text, lang));
+        Bitmap bm = controlModePicture(embeddedBitmap(m.picture, s), m.extra, m.size, caption(m.text, lang), s);
         t.*m.field = t.prepareTexture(std::move(bm), 1);
     }
 }
 
 // A colour's body frame: its atlas frame with the colour's stars.
-Bitmap bodyFrame(int colour) {
-    Bitmap frame = embeddedAtlas().getTexture("Bird_" + std::to_string(bodyFrameOf(colour)) + "_0");
-    drawStars(frame, colour);
+Bitmap bodyFrame(int colour, int s) {
+    Bitmap frame = embeddedAtlas(s).getTexture("Bird_" + std::to_string(bodyFrameOf(colour)) + "_0");
+    drawStars(frame, colour, s);
     return frame;
 }
 
 void prepareBodies(ArtJobs& art) {
     Textures& t = art.t;
+    const int s = art.s;
     t.kmc_ts.assign(kColours, nullptr);
     t.kmc_add_ts.assign(kColours, nullptr);
     for (int i = 0; i < kColours; ++i) {
-        t.kmc_ts[static_cast<size_t>(i)] = art.aside([i] { return bodyFrame(i); });
-        // The halo draws its own copy of the frame: cheaper than waiting for the other one.
-        t.kmc_add_ts[static_cast<size_t>(i)] = art.aside([i] { return bodyGlow(bodyFrame(i)); });
+        t.kmc_ts[static_cast<size_t>(i)] = art.aside([i, s] { return bodyFrame(i, s); });
+        // The halo draws its own copy of the frame: cheaper than waiting for the other one. It is
+        // a blur with no edge to sharpen, so it keeps one texel a unit on every screen: drawn
+        // with four times the texels it would cost a good part of the start-up for nothing.
+        t.kmc_add_ts[static_cast<size_t>(i)] = atOneTexel(art.aside([i] { return bodyGlow(bodyFrame(i, 1), 1); }));
     }
 }
 
 void prepareBulbs(ArtJobs& art) {
     Textures& t = art.t;
-    t.acbulb_t = art.aside(gradientBulb);
-    t.cdbulb_t = art.aside(bracketBulb);
+    const int s = art.s;
+    t.acbulb_t = art.aside([s] { return gradientBulb(s); });
+    t.cdbulb_t = art.aside([s] { return bracketBulb(s); });
     struct Emblem {
         TextureRecord Textures::*field;
         const char* picture;
@@ -104,42 +116,45 @@ void prepareBulbs(ArtJobs& art) {
     };
     for (const Emblem& e : {Emblem{&Textures::bulb37_t, "emblem37", 16}, Emblem{&Textures::bulb39_t, "emblem39", 0},
                             Emblem{&Textures::bulb42_t, "emblem42", 16}}) {
-        t.*e.field = art.aside([e] {
-            Bitmap bm = pictureAt(embeddedBitmap(e.picture), 170, 170, 21, 21);
-            if (e.glowSize > 0) glow(bm, e.glowSize);
+        t.*e.field = art.aside([e, s] {
+            Bitmap bm = pictureAt(embeddedBitmap(e.picture, s), 170, 170, 21, 21, s);
+            if (e.glowSize > 0) glow(bm, e.glowSize * s);
             return bm;
         });
     }
 }
 
-Bitmap glowingDisc(int side, double r, uint32_t colour) {
-    Bitmap bm = disc(side, side, side / 2.0, side / 2.0, r, colour);
-    glow(bm, 14);
+Bitmap glowingDisc(int side, double r, uint32_t colour, int s) {
+    Bitmap bm = disc(side, side, side / 2.0, side / 2.0, r, colour, s);
+    glow(bm, 14 * s);
     return bm;
 }
 
 void prepareOverlay(ArtJobs& art, std::string_view lang) {
     Textures& t = art.t;
-    t.minimap_t = art.aside(minimap);
+    const int s = art.s;
+    t.minimap_t = art.aside([s] { return minimap(s); });
     t.boost_t = art.picture("boostie");
-    t.joystick_bg_t = art.aside([] { return glowingDisc(168, 64, 0x808080); });
-    t.joystick_t = art.aside([] { return glowingDisc(128, 48, 0xFFFFFF); });
-    t.flippa_t = t.prepareTexture(moveControlsPicture(embeddedBitmap("flippa"), caption(Caption::MoveControls, lang)));
-    t.alert_t = art.aside(settingsBadge);
-    t.myloc_t = t.prepareTexture(disc(10, 10, 5, 5, 3, 0xFFFFFF));
-    t.connect_spinner_t = art.aside(spinner);
+    t.joystick_bg_t = art.aside([s] { return glowingDisc(168, 64, 0x808080, s); });
+    t.joystick_t = art.aside([s] { return glowingDisc(128, 48, 0xFFFFFF, s); });
+    t.flippa_t =
+        t.prepareTexture(moveControlsPicture(embeddedBitmap("flippa", s), caption(Caption::MoveControls, lang), s));
+    t.alert_t = art.aside([s] { return settingsBadge(s); });
+    t.myloc_t = t.prepareTexture(disc(10, 10, 5, 5, 3, 0xFFFFFF, s));
+    t.connect_spinner_t = art.aside([s] { return spinner(s); });
 }
 
 void prepareFood(ArtJobs& art, RandomUtil& random) {
     // Each pattern is read once; every colour picks one of them afresh at each start.
     auto patterns = std::make_shared<std::array<Bitmap, 5>>();
     const std::array<const char*, 5> names{"Blocks", "Blocks1", "Blocks2", "Blocks3", "Blocks4"};
-    for (size_t k = 0; k < names.size(); ++k) (*patterns)[k] = embeddedBitmap(names[k]);
+    for (size_t k = 0; k < names.size(); ++k) (*patterns)[k] = embeddedBitmap(names[k], art.s);
     Textures& t = art.t;
     t.food_ts.assign(kColours, nullptr);
     for (int i = 0; i < kColours; ++i) {
         const auto pick = static_cast<size_t>(random.generateRandom(0, static_cast<long long>(patterns->size())));
-        t.food_ts[static_cast<size_t>(i)] = art.aside([patterns, pick] { return foodPicture((*patterns)[pick]); });
+        t.food_ts[static_cast<size_t>(i)] =
+            art.aside([patterns, pick, s = art.s] { return foodPicture((*patterns)[pick], s); });
     }
 }
 
@@ -147,29 +162,31 @@ void prepareFood(ArtJobs& art, RandomUtil& random) {
 
 void prepareFood(Textures& t, RandomUtil& random) {
     Workers workers;
-    ArtJobs art{t, workers};
+    ArtJobs art{t, workers, t.artScale};
     prepareFood(art, random);
     t.awaitDrawings();
 }
 
-void prepareArt(Textures& t, Glyphs& glyphs, std::string_view lang, RandomUtil& random) {
+void prepareArt(Textures& t, Glyphs& glyphs, std::string_view lang, RandomUtil& random, int scale) {
     Workers workers;
-    ArtJobs art{t, workers};
+    const int s = scale;
+    t.artScale = s;
+    ArtJobs art{t, workers, s};
     // The longest drawing starts first; its record still takes its own place below.
-    std::future<Bitmap> backdrop = workers.run([] { return menuBackground(embeddedBitmap("bgeee")); });
+    std::future<Bitmap> backdrop = workers.run([s] { return menuBackground(embeddedBitmap("bgeee", s), s); });
     t.startTextures();
     prepareScreenPictures(art, lang);
-    t.arrow_t = art.aside(steeringArrow);
-    t.next_t = art.aside(skinArrow);
+    t.arrow_t = art.aside([s] { return steeringArrow(s); });
+    t.next_t = art.aside([s] { return skinArrow(s); });
     t.lbg_t = withInset(t.prepareTexture(std::move(backdrop)), 1);
-    t.border_t = withInset(t.prepareTexture(Bitmap(64, 16, 0xFF440000)), 2);
-    t.ksmc_t = art.aside(shadowRing);
+    t.border_t = withInset(t.prepareTexture(canvas(64, 16, s, 0xFF440000)), 2);
+    t.ksmc_t = art.aside([s] { return shadowRing(s); });
     prepareBodies(art);
-    t.eye_t = art.aside([] { return disc(32, 32, 16, 16, 16, 0xFFFFFF); });
-    t.sest_t = art.aside([] { return pictureAt(embeddedBitmap("sest"), 105, 88, 0, 0); });
+    t.eye_t = art.aside([s] { return disc(32, 32, 16, 16, 16, 0xFFFFFF, s); });
+    t.sest_t = art.aside([s] { return pictureAt(embeddedBitmap("sest", s), 105, 88, 0, 0, s); });
     prepareBulbs(art);
-    t.antenna_segment_t = withInset(art.aside(antennaLink), 1);
-    t.bgp_t = withInset(art.aside([] { return backgroundTile(embeddedBitmap("bgee")); }), 1);
+    t.antenna_segment_t = withInset(art.aside([s] { return antennaLink(s); }), 1);
+    t.bgp_t = withInset(art.aside([s] { return backgroundTile(embeddedBitmap("bgee", s), s); }), 1);
     prepareFood(art, random);
     prepareOverlay(art, lang);
     glyphs.prepare(t);
@@ -180,11 +197,11 @@ namespace {
 // A sheet made again from the art after the GPU context was lost: the same pictures from the
 // same draws come out texel for texel as at start-up, so the sheets' textures need not keep
 // their texels.
-std::vector<uint8_t> artSheet(Random draws, const std::string& lang, int sheet) {
+std::vector<uint8_t> artSheet(Random draws, const std::string& lang, int scale, int sheet) {
     Textures t;
     Glyphs glyphs;
     RandomUtil random(draws);
-    prepareArt(t, glyphs, lang, random);
+    prepareArt(t, glyphs, lang, random, scale);
     return t.packedSheetPixels(sheet);
 }
 } // namespace
@@ -192,8 +209,11 @@ std::vector<uint8_t> artSheet(Random draws, const std::string& lang, int sheet) 
 void buildArt(Logic& g) {
     const Random draws = g.stage.random;
     RandomUtil random(g.stage.random);
-    prepareArt(g.textures, g.glyphs, g.lang, random);
-    g.textures.sheetSource = [draws, lang = g.lang](int sheet) { return artSheet(draws, lang, sheet); };
+    // Chosen once, from the stage the game starts on: a later resize keeps these pictures (the
+    // layout follows it, the texels do not).
+    const int scale = artScale(g.view_h);
+    prepareArt(g.textures, g.glyphs, g.lang, random, scale);
+    g.textures.sheetSource = [draws, lang = g.lang, scale](int sheet) { return artSheet(draws, lang, scale, sheet); };
     // The arena tile repeats every 512 units; its drawn 518 overlap the neighbours.
     g.bgw = g.bgh = 512;
     g.bgw2 = g.bgh2 = 256;

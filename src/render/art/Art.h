@@ -11,13 +11,13 @@ class Sprite;
 class Textures;
 struct ImageState;
 
-// Draws every picture of the game and prepares it on its sheet, in the start-up order, the
-// bitmap font last. The caller packs the sheets (finishTextures) afterwards. `lang` picks the
-// captions; `random` the food pictures.
-void prepareArt(Textures& t, Glyphs& glyphs, std::string_view lang, RandomUtil& random);
+// Draws every picture of the game `scale` texels a unit (the art scale, see ArtScale.h) and
+// prepares it on its sheet, in the start-up order, the bitmap font last. The caller packs the
+// sheets (finishTextures) afterwards. `lang` picks the captions; `random` the food pictures.
+void prepareArt(Textures& t, Glyphs& glyphs, std::string_view lang, RandomUtil& random, int scale = 1);
 
 // The food picture of every colour number, each made from one of the five food patterns picked
-// at random (part of prepareArt).
+// at random (part of prepareArt), at the textures' scale.
 void prepareFood(Textures& t, RandomUtil& random);
 
 // After packing: the image nodes of the world and of the in-game overlay, with their pivots,

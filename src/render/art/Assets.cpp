@@ -7,11 +7,12 @@
 
 namespace kv {
 
-Bitmap embeddedBitmap(std::string_view name) {
+Bitmap embeddedBitmap(std::string_view name, int scale) {
     static const std::optional<RasterBundle> bundle = RasterBundle::read(embeddedPictureBundle());
-    std::optional<Bitmap> bitmap = bundle ? bundle->bitmap(name) : std::nullopt;
+    const std::string entry = scaledName(name, scale);
+    std::optional<Bitmap> bitmap = bundle ? bundle->bitmap(entry) : std::nullopt;
     if (!bitmap) {
-        log::line("art: no built-in picture " + std::string(name));
+        log::line("art: no built-in picture " + entry);
         return Bitmap();
     }
     return std::move(*bitmap);

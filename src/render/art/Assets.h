@@ -17,9 +17,10 @@ std::span<const uint8_t> embeddedAsset(std::string_view name);
 // The raster bundle the build drew from the pictures of assets/pictures.txt (tools/render_pictures).
 std::span<const uint8_t> embeddedPictureBundle();
 
-// A built-in picture as the build drew it: at the scale assets/pictures.txt gives it, as a clip
-// where the list says so, otherwise the whole document. A picture that was not built in gives an
-// empty bitmap (which draws nothing) and a log line.
-Bitmap embeddedBitmap(std::string_view name);
+// A built-in picture as the build drew it: at the scale assets/pictures.txt gives it times the
+// art scale (1 or 2 texels a unit), as a clip where the list says so, otherwise the whole
+// document. A picture that was not built in gives an empty bitmap (which draws nothing) and a
+// log line.
+Bitmap embeddedBitmap(std::string_view name, int scale = 1);
 
 } // namespace kv

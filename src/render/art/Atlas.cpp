@@ -66,7 +66,8 @@ bool number(const Attributes& a, std::string_view key, int& out) {
 
 } // namespace
 
-std::optional<Atlas> Atlas::make(const Bitmap& picture, std::string_view xml) {
+std::optional<Atlas> Atlas::make(const Bitmap& picture, std::string_view xml, int scale) {
+    scale = std::max(scale, 1);
     const std::vector<std::string_view> head = tags(xml, "atlas");
     if (head.empty()) {
         log::line("art: the atlas description has no <atlas> element");
@@ -75,11 +76,14 @@ std::optional<Atlas> Atlas::make(const Bitmap& picture, std::string_view xml) {
     const Attributes sheetSize = attributes(head.front());
     int width = 0, height = 0;
     if (!number(sheetSize, "width", width) || !number(sheetSize, "height", height) || width <= 0 || height <= 0) {
-        width = picture.width();
-        height = picture.height();
+        width = picture.width() / scale;
+        height = picture.height() / scale;
     }
+    width *= scale;
+    height *= scale;
 
     Atlas atlas;
+    atlas.scale_ = scale;
     if (width == picture.width() && height == picture.height()) {
         atlas.sheet_ = picture;
     } else {
@@ -99,7 +103,7 @@ std::optional<Atlas> Atlas::make(const Bitmap& picture, std::string_view xml) {
             log::line("art: atlas region skipped: " + std::string(tag));
             continue;
         }
-        atlas.regions_[name->second] = r;
+        atlas.regions_[name->second] = IntRect{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
     }
     return atlas;
 }
@@ -108,7 +112,7 @@ Bitmap Atlas::getTexture(std::string_view name) const {
     auto it = regions_.find(name);
     if (it == regions_.end()) {
         log::line("art: the atlas has no region " + std::string(name));
-        return Bitmap(kMissingSide, kMissingSide);
+        return Bitmap(kMissingSide * scale_, kMissingSide * scale_);
     }
     const IntRect& r = it->second;
     Bitmap copy(r.width, r.height);
@@ -116,18 +120,27 @@ Bitmap Atlas::getTexture(std::string_view name) const {
     return copy;
 }
 
-const Atlas& embeddedAtlas() {
-    static const Atlas atlas = [] {
-        const std::span<const uint8_t> xml = embeddedAsset("atlas.xml");
-        const Bitmap picture = embeddedBitmap("atlas");
-        std::optional<Atlas> made;
-        if (!picture.empty() && !xml.empty()) {
-            made = Atlas::make(picture, std::string_view(reinterpret_cast<const char*>(xml.data()), xml.size()));
-        }
-        if (!made) log::line("art: no atlas; body frames stay transparent");
-        return made ? std::move(*made) : Atlas();
-    }();
-    return atlas;
+namespace {
+Atlas openAtlas(int scale) {
+    const std::span<const uint8_t> xml = embeddedAsset("atlas.xml");
+    const Bitmap picture = embeddedBitmap("atlas", scale);
+    std::optional<Atlas> made;
+    if (!picture.empty() && !xml.empty()) {
+        made = Atlas::make(picture, std::string_view(reinterpret_cast<const char*>(xml.data()), xml.size()), scale);
+    }
+    if (!made) log::line("art: no atlas; body frames stay transparent");
+    return made ? std::move(*made) : Atlas();
+}
+} // namespace
+
+const Atlas& embeddedAtlas(int scale) {
+    // Opened on first use each: a game draws at one scale and never pays for the other.
+    if (scale == 1) {
+        static const Atlas one = openAtlas(1);
+        return one;
+    }
+    static const Atlas two = openAtlas(2);
+    return two;
 }
 
 } // namespace kv

@@ -15,11 +15,12 @@ namespace kv {
 //
 // The description is XML: <atlas image=".." width="W" height="H"> with one
 // <region name=".." x=".." y=".." width=".." height=".."/> per region, in the picture's pixels
-// scaled to W x H.
+// scaled to W x H. An atlas made at a scale holds the picture at W x H times it, and hands out
+// its regions that many times larger.
 class Atlas {
 public:
     // None (and a log line) when the description has no atlas element.
-    static std::optional<Atlas> make(const Bitmap& picture, std::string_view xml);
+    static std::optional<Atlas> make(const Bitmap& picture, std::string_view xml, int scale = 1);
 
     // A copy of the region; a transparent 64 x 64 bitmap (and a log line) for an unknown name,
     // so that a missing frame shows as nothing rather than stopping the start.
@@ -29,11 +30,13 @@ public:
 
 private:
     Bitmap sheet_;
+    int scale_ = 1;
     std::map<std::string, IntRect, std::less<>> regions_;
 };
 
-// The atlas of the body frames built into the program (atlas.svg with atlas.xml), opened on first
-// use and kept for the life of the process. Without it every region is transparent.
-const Atlas& embeddedAtlas();
+// The atlas of the body frames built into the program (atlas.svg with atlas.xml) at the art scale
+// (1 or 2), opened on first use and kept for the life of the process. Without it every region is
+// transparent.
+const Atlas& embeddedAtlas(int scale = 1);
 
 } // namespace kv

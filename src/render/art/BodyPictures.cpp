@@ -52,7 +52,7 @@ int bodyFrameOf(int colour) {
     return colour >= 0 && colour < static_cast<int>(kFrameOf.size()) ? kFrameOf[static_cast<size_t>(colour)] : 0;
 }
 
-void drawStars(Bitmap& frame, int colour) {
+void drawStars(Bitmap& frame, int colour, int scale) {
     const Stars* stars = starsOf(colour);
     if (!stars) return;
     Shape s;
@@ -63,22 +63,24 @@ void drawStars(Bitmap& frame, int colour) {
         star(s.graphics, 32 + 26 * std::cos(a), 32 + 26 * std::sin(a), stars->inner, stars->tip);
         s.graphics.endFill();
     }
-    frame.draw(s);
+    frame.draw(s, scaled(scale));
 }
 
-Bitmap bodyGlow(const Bitmap& frame) {
-    Bitmap bm(frame.width() + 32, frame.height() + 32);
-    bm.draw(frame, Matrix::translation(16, 16));
-    bm.applyFilter(BlurFilter{24, 24, 3});
+Bitmap bodyGlow(const Bitmap& frame, int scale) {
+    Bitmap bm(frame.width() + 32 * scale, frame.height() + 32 * scale);
+    bm.draw(frame, Matrix::translation(16 * scale, 16 * scale));
+    bm.applyFilter(BlurFilter{24.0 * scale, 24.0 * scale, 3});
     return bm;
 }
 
-Bitmap foodPicture(const Bitmap& pattern) {
-    Bitmap bm(64, 64);
+// The pattern was drawn at the same scale, so it fills texel for texel as it does at one texel a
+// unit: only the disc grows.
+Bitmap foodPicture(const Bitmap& pattern, int scale) {
+    Bitmap bm = canvas(64, 64, scale);
     if (pattern.empty()) return bm;
     Shape s;
     s.graphics.beginBitmapFill(pattern, Matrix::scaling(0.6, 0.6), false, true);
-    s.graphics.drawCircle(32, 32, 128);
+    s.graphics.drawCircle(32.0 * scale, 32.0 * scale, 128.0 * scale);
     s.graphics.endFill();
     bm.draw(s);
     return bm;

@@ -39,20 +39,28 @@ void outlinedPolygon(Graphics& g, std::initializer_list<Point> points) {
     }
 }
 
-Bitmap disc(int w, int h, double cx, double cy, double r, uint32_t colour) {
-    Bitmap bm(w, h);
+Bitmap canvas(int w, int h, int scale, uint32_t fill) { return Bitmap(w * scale, h * scale, fill); }
+
+Matrix scaled(int scale, double x, double y) {
+    Matrix m = Matrix::scaling(scale, scale);
+    m.translate(x * scale, y * scale);
+    return m;
+}
+
+Bitmap disc(int w, int h, double cx, double cy, double r, uint32_t colour, int scale) {
+    Bitmap bm = canvas(w, h, scale);
     Shape s;
     s.graphics.beginFill(colour);
     s.graphics.drawCircle(cx, cy, r);
     s.graphics.endFill();
-    bm.draw(s);
+    bm.draw(s, scaled(scale));
     return bm;
 }
 
-Bitmap pictureAt(const Bitmap& picture, int w, int h, int x, int y) {
-    Bitmap bm(w, h);
+Bitmap pictureAt(const Bitmap& picture, int w, int h, int x, int y, int scale) {
+    Bitmap bm = canvas(w, h, scale);
     // Over a transparent bitmap, drawing at whole texels is copying.
-    bm.copyPixels(picture, IntRect{0, 0, picture.width(), picture.height()}, x, y);
+    bm.copyPixels(picture, IntRect{0, 0, picture.width(), picture.height()}, x * scale, y * scale);
     return bm;
 }
 

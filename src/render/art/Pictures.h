@@ -11,6 +11,15 @@
 namespace kv {
 
 // --- drawing vocabulary of the art
+//
+// Every picture is given in units and drawn `scale` texels a unit (the art scale, see ArtScale.h):
+// sizes, positions, line widths and blur radii all grow with it, so a picture keeps its size on
+// screen and only gains texels.
+
+// A transparent (or `fill`ed, premultiplied 0xAARRGGBB) bitmap of w x h units.
+Bitmap canvas(int w, int h, int scale, uint32_t fill = 0);
+// Draws units into texels: scaling by `scale` after moving by (x, y) units.
+Matrix scaled(int scale, double x = 0, double y = 0);
 
 // A soft black halo of `g` texels around everything opaque (a drop shadow that does not move).
 void glow(Bitmap& bm, double g);
@@ -22,35 +31,36 @@ void polygon(Graphics& g, std::initializer_list<Point> points);
 // corner, so the start is mitred like every other corner instead of ending in caps.
 void outlinedPolygon(Graphics& g, std::initializer_list<Point> points);
 // A w x h bitmap with a disc of `colour` (0xRRGGBB, opaque) and radius r at (cx, cy).
-Bitmap disc(int w, int h, double cx, double cy, double r, uint32_t colour);
-// A w x h bitmap with `picture` copied to (x, y).
-Bitmap pictureAt(const Bitmap& picture, int w, int h, int x, int y);
+Bitmap disc(int w, int h, double cx, double cy, double r, uint32_t colour, int scale = 1);
+// A w x h bitmap with `picture` (drawn at the same scale) copied to (x, y).
+Bitmap pictureAt(const Bitmap& picture, int w, int h, int x, int y, int scale = 1);
 
 // --- screen pictures
 
 // A control mode of the settings screen: the picture (drawn at 0.75) with a word-wrapped caption
 // below.
-Bitmap controlModePicture(const Bitmap& picture, int extraHeight, double fontSize, std::string_view text);
+Bitmap controlModePicture(const Bitmap& picture, int extraHeight, double fontSize, std::string_view text,
+                          int scale = 1);
 // The menu backdrop: the bitmap repeated under a fixed squeeze, 512 x 512.
-Bitmap menuBackground(const Bitmap& pattern);
+Bitmap menuBackground(const Bitmap& pattern, int scale = 1);
 // The previous/next arrow of the skin chooser, 128 x 128.
-Bitmap skinArrow();
+Bitmap skinArrow(int scale = 1);
 // The move-controls button: its picture with the caption above it.
-Bitmap moveControlsPicture(const Bitmap& picture, std::string_view text);
+Bitmap moveControlsPicture(const Bitmap& picture, std::string_view text, int scale = 1);
 // The red badge with an exclamation mark on the settings button, 84 x 84.
-Bitmap settingsBadge();
+Bitmap settingsBadge(int scale = 1);
 // Two white arrows chasing each other round a circle, 170 x 170.
-Bitmap spinner();
+Bitmap spinner(int scale = 1);
 
 // --- world and overlay pictures
 
 // The steering arrow under a finger, pointing right, 84 x 84.
-Bitmap steeringArrow();
+Bitmap steeringArrow(int scale = 1);
 // The soft ring under every body image: in a 110 x 110 square, black around the point (55, 60)
 // with alpha 1 − min(1, |d − 29| / 20) at distance d. Only the 99 x 99 texels from (6, 11) on
 // are kept (the rest of the square is clear), so that every shadow costs a fifth less fill;
 // the square's centre (55, 55), where the image is pivoted, lies at kShadowRingPivot there.
-Bitmap shadowRing();
+Bitmap shadowRing(int scale = 1);
 constexpr int kShadowRingSide = 99;
 constexpr int kShadowRingLeft = 6, kShadowRingTop = 11;
 constexpr double kShadowRingPivotX = 55 - kShadowRingLeft, kShadowRingPivotY = 55 - kShadowRingTop;
@@ -58,27 +68,27 @@ constexpr double kShadowRingPivotX = 55 - kShadowRingLeft, kShadowRingPivotY = 5
 // blur: a shadow need not be drawn where a body image of at least its scale lies over it.
 constexpr double kBodyCoverRadius = 25;
 // The bulb of skin 24: a red gradient fading to nothing at its right edge, 64 x 64.
-Bitmap gradientBulb();
+Bitmap gradientBulb(int scale = 1);
 // The bulb of skin 25: an orange bracket opening to the right, 84 x 84.
-Bitmap bracketBulb();
+Bitmap bracketBulb(int scale = 1);
 // One antenna link: a capsule, white along its middle so the skin's tint shows there, 54 x 20.
-Bitmap antennaLink();
+Bitmap antennaLink(int scale = 1);
 // The arena tile: 520 x 520, the 512-texel pattern repeated so neighbouring tiles overlap.
-Bitmap backgroundTile(const Bitmap& tile);
+Bitmap backgroundTile(const Bitmap& tile, int scale = 1);
 // The minimap disc with two lighter quarters, 94 x 94, before its shadow.
-Bitmap minimapDisc();
+Bitmap minimapDisc(int scale = 1);
 // The minimap disc with its shadow.
-Bitmap minimap();
+Bitmap minimap(int scale = 1);
 
 // --- body and food
 
 // The atlas frame a colour number wears.
 int bodyFrameOf(int colour);
 // Draws the white stars some colour numbers carry onto their 64 x 64 frame; others are untouched.
-void drawStars(Bitmap& frame, int colour);
-// The additive halo of a body frame: 32 texels larger, blurred.
-Bitmap bodyGlow(const Bitmap& frame);
+void drawStars(Bitmap& frame, int colour, int scale = 1);
+// The additive halo of a body frame: 32 units larger, blurred.
+Bitmap bodyGlow(const Bitmap& frame, int scale = 1);
 // A food pellet, 64 x 64: the top-left of `pattern` at 0.6.
-Bitmap foodPicture(const Bitmap& pattern);
+Bitmap foodPicture(const Bitmap& pattern, int scale = 1);
 
 } // namespace kv

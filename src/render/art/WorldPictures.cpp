@@ -6,7 +6,7 @@
 
 namespace kv {
 
-Bitmap steeringArrow() {
+Bitmap steeringArrow(int scale) {
     // Drawn twice in the same place: the white body over the black outline leaves only the
     // outline's outer half, a thin dark rim that keeps the arrow readable on light food.
     const std::initializer_list<Point> outline = {{6, 21.12}, {6, 42.88}, {32, 39.68}, {32, 57.6},
@@ -21,32 +21,34 @@ Bitmap steeringArrow() {
     polygon(body.graphics, outline);
     body.graphics.endFill();
 
-    Bitmap bm(84, 84);
-    const Matrix at = Matrix::translation(10, 10);
+    Bitmap bm = canvas(84, 84, scale);
+    const Matrix at = scaled(scale, 10, 10);
     bm.draw(rim, at);
     bm.draw(body, at);
-    glow(bm, 12);
+    glow(bm, 12 * scale);
     return bm;
 }
 
-Bitmap shadowRing() {
-    constexpr int kSide = kShadowRingSide;
-    Bitmap bm(kSide, kSide);
+Bitmap shadowRing(int scale) {
+    const int side = kShadowRingSide * scale;
+    Bitmap bm(side, side);
     std::span<uint32_t> texels = bm.premultiplied();
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const double d = std::hypot(x + kShadowRingLeft - 55.0, y + kShadowRingTop - 60.0) - 29;
+    // A texel's centre in units, measured like the one-texel-a-unit ring's texel corners.
+    auto unit = [scale](int texel) { return (texel + 0.5) / scale - 0.5; };
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const double d = std::hypot(unit(x) + kShadowRingLeft - 55.0, unit(y) + kShadowRingTop - 60.0) - 29;
             const double k = std::min(1.0, std::abs(d) * 0.05);
             const auto alpha = static_cast<uint32_t>(255 * (1 - k));
             // Black: the premultiplied word is the alpha alone.
-            texels[static_cast<size_t>(y * kSide + x)] = alpha << 24;
+            texels[static_cast<size_t>(y * side + x)] = alpha << 24;
         }
     }
     return bm;
 }
 
-Bitmap gradientBulb() {
-    Bitmap bm(64, 64);
+Bitmap gradientBulb(int scale) {
+    Bitmap bm = canvas(64, 64, scale);
     Matrix box;
     box.createGradientBox(64, 64, 0, 0, 0);
     Shape s;
@@ -54,12 +56,12 @@ Bitmap gradientBulb() {
                                  {0, 128, 252, 255}, box);
     s.graphics.drawRect(0, 0, 64, 64);
     s.graphics.endFill();
-    bm.draw(s);
+    bm.draw(s, scaled(scale));
     return bm;
 }
 
-Bitmap bracketBulb() {
-    Bitmap bm(84, 84);
+Bitmap bracketBulb(int scale) {
+    Bitmap bm = canvas(84, 84, scale);
     Shape s;
     // One fill each: overlapping rectangles of a single fill would cancel out where they cross.
     for (const Rect& r : {Rect{13, 10, 29, 64}, Rect{13, 10, 58, 22}, Rect{13, 54, 58, 22}}) {
@@ -67,13 +69,13 @@ Bitmap bracketBulb() {
         s.graphics.drawRect(r.x, r.y, r.width, r.height);
         s.graphics.endFill();
     }
-    bm.draw(s);
-    glow(bm, 20);
+    bm.draw(s, scaled(scale));
+    glow(bm, 20 * scale);
     return bm;
 }
 
-Bitmap antennaLink() {
-    Bitmap bm(54, 20);
+Bitmap antennaLink(int scale) {
+    Bitmap bm = canvas(54, 20, scale);
     Matrix box;
     box.createGradientBox(54, 20, std::numbers::pi / 2, 0, 0);
     Shape s;
@@ -86,20 +88,20 @@ Bitmap antennaLink() {
     g.lineTo(10, 20);
     g.curveTo(0, 10, 10, 0);
     g.endFill();
-    bm.draw(s);
+    bm.draw(s, scaled(scale));
     return bm;
 }
 
-Bitmap backgroundTile(const Bitmap& tile) {
-    Bitmap bm(520, 520, 0xFF080808);
+Bitmap backgroundTile(const Bitmap& tile, int scale) {
+    Bitmap bm = canvas(520, 520, scale, 0xFF080808);
     for (double y : {0, 512}) {
-        for (double x : {0, 512}) bm.draw(tile, Matrix::translation(x, y));
+        for (double x : {0, 512}) bm.draw(tile, Matrix::translation(x * scale, y * scale));
     }
     return bm;
 }
 
-Bitmap minimapDisc() {
-    const Bitmap plain = disc(94, 94, 47, 47, 37, 0x303238);
+Bitmap minimapDisc(int scale) {
+    const Bitmap plain = disc(94, 94, 47, 47, 37, 0x303238, scale);
     Bitmap bm = plain;
     Shape quarters;
     for (const Rect& r : {Rect{47, 0, 47, 47}, Rect{0, 47, 47, 47}}) {
@@ -107,15 +109,15 @@ Bitmap minimapDisc() {
         quarters.graphics.drawRect(r.x, r.y, r.width, r.height);
         quarters.graphics.endFill();
     }
-    bm.draw(quarters);
+    bm.draw(quarters, scaled(scale));
     // The quarters reach past the disc; the plain disc's alpha trims them back to it.
-    bm.copyChannel(plain, IntRect{0, 0, 94, 94}, 0, 0, Channel::Alpha, Channel::Alpha);
+    bm.copyChannel(plain, IntRect{0, 0, plain.width(), plain.height()}, 0, 0, Channel::Alpha, Channel::Alpha);
     return bm;
 }
 
-Bitmap minimap() {
-    Bitmap bm = minimapDisc();
-    shadow(bm, 4, 4);
+Bitmap minimap(int scale) {
+    Bitmap bm = minimapDisc(scale);
+    shadow(bm, 4 * scale, 4 * scale);
     return bm;
 }
 

@@ -32,6 +32,24 @@ TEST(Texture, RegionsGiveTexelRectanglesAsCoordinates) {
     EXPECT_EQ(inner.texture(), texture);
 }
 
+// A region of two texels a unit is half its texels wide on screen, and so are its parts; the
+// coordinates stay those of its texels.
+TEST(Texture, RegionsOfSeveralTexelsAUnitAreMeasuredInUnits) {
+    auto texture = Texture::ofSize(200, 100);
+    const TextureRegion part(texture, 50, 20, 100, 40, 2);
+    EXPECT_EQ(part.width(), 50);
+    EXPECT_EQ(part.height(), 20);
+    EXPECT_EQ(part.texelWidth(), 100);
+    EXPECT_FLOAT_EQ(part.u1(), 0.75f);
+    const TextureRegion inner = part.region(10, 10, 20, 30);
+    EXPECT_EQ(inner.scale(), 2);
+    EXPECT_EQ(inner.width(), 10);
+    EXPECT_EQ(inner.height(), 15);
+    EXPECT_EQ(inner.x(), 60);
+    for (double bad : {0.0, -2.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(TextureRegion(texture, 0, 0, 10, 10, bad).width(), 10) << bad;
+}
+
 TEST(Texture, PixelBufferOfTheWrongSizeBecomesTransparent) {
     log::setQuiet(true);
     auto texture = Texture::fromPixels(4, 2, std::vector<uint8_t>(10, 255), true);

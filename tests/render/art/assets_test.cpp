@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -46,7 +47,7 @@ TEST(EmbeddedAssets, HoldEveryOtherFileOfTheAssetsFolderByteForByte) {
 }
 
 // The build's drawings are the pictures' current state: each listed picture, drawn now from its
-// source as the list says, gives the very texels the game has (a stale or skipped drawing step
+// source as the list says, at both art scales, gives the very texels the game has (a stale or skipped drawing step
 // would show here).
 TEST(EmbeddedPictures, AreTheListedPicturesDrawnFromTheirSources) {
     const fs::path assets = test::sourceAssets();
@@ -63,8 +64,26 @@ TEST(EmbeddedPictures, AreTheListedPicturesDrawnFromTheirSources) {
         words >> kind;
         const auto svg = SvgPicture::load(assets / (name + ".svg"));
         ASSERT_TRUE(svg) << name;
-        const Bitmap drawn = kind == "clip" ? svg->renderClip(scale) : svg->render(scale);
-        EXPECT_TRUE(embeddedBitmap(name) == drawn) << name;
+        auto draw = [&](double at) { return kind == "clip" ? svg->renderClip(at) : svg->render(at); };
+        const Bitmap one = embeddedBitmap(name);
+        EXPECT_FALSE(one.empty()) << name;
+        EXPECT_TRUE(one == draw(scale)) << name;
+        // And at two texels a unit: twice the size a side, so that it covers the same units, with
+        // the larger drawing's texels (a texel of its margin more or less at the far edges).
+        const Bitmap two = embeddedBitmap(name, 2);
+        ASSERT_EQ(two.width(), 2 * one.width()) << name;
+        ASSERT_EQ(two.height(), 2 * one.height()) << name;
+        const Bitmap drawn = draw(2 * scale);
+        EXPECT_LE(std::abs(drawn.width() - two.width()), 1) << name;
+        EXPECT_LE(std::abs(drawn.height() - two.height()), 1) << name;
+        int differing = 0;
+        for (int y = 0; y < two.height(); ++y) {
+            for (int x = 0; x < two.width(); ++x) {
+                const uint32_t want = x < drawn.width() && y < drawn.height() ? drawn.getPixel32(x, y) : 0;
+                differing += two.getPixel32(x, y) != want;
+            }
+        }
+        EXPECT_EQ(differing, 0) << name;
         ++pictures;
     }
     EXPECT_EQ(pictures, 22);
@@ -104,16 +123,20 @@ TEST(Atlas, HandsOutFreshCopiesOfNamedRegions) {
     EXPECT_FALSE(Atlas::make(picture->render(), "<regions/>"));
 }
 
+// At two texels a unit every frame has twice the texels a side and the same picture in them.
 TEST(Atlas, BuiltInOneHasEveryBodyFrameWithABodyInItsMiddle) {
-    const Atlas& atlas = embeddedAtlas();
-    for (int f = 0; f <= 25; ++f) {
-        const std::string name = "Bird_" + std::to_string(f) + "_0";
-        ASSERT_TRUE(atlas.has(name)) << name;
-        const Bitmap frame = atlas.getTexture(name);
-        EXPECT_EQ(frame.width(), 64) << name;
-        EXPECT_EQ(frame.height(), 64) << name;
-        EXPECT_EQ(frame.getPixel32(32, 32) >> 24, 255u) << name;
-        EXPECT_EQ(frame.getPixel32(0, 0) >> 24, 0u) << name;
+    for (int scale : {1, 2}) {
+        const Atlas& atlas = embeddedAtlas(scale);
+        for (int f = 0; f <= 25; ++f) {
+            const std::string name = "Bird_" + std::to_string(f) + "_0";
+            ASSERT_TRUE(atlas.has(name)) << name;
+            const Bitmap frame = atlas.getTexture(name);
+            EXPECT_EQ(frame.width(), 64 * scale) << name;
+            EXPECT_EQ(frame.height(), 64 * scale) << name;
+            EXPECT_EQ(frame.getPixel32(32 * scale, 32 * scale) >> 24, 255u) << name;
+            EXPECT_EQ(frame.getPixel32(0, 0) >> 24, 0u) << name;
+            EXPECT_EQ(frame.getPixel32(64 * scale - 1, 64 * scale - 1) >> 24, 0u) << name;
+        }
     }
 }
 

@@ -94,6 +94,30 @@ TEST_F(TexturesTest, PackedPicturesLandInTheirSheetsWithTheirInset) {
     EXPECT_FALSE(lost->texture.texture()) << "a record of a sheet that cannot exist gets no texture";
 }
 
+// Pictures drawn two texels a unit: their regions are measured in units, the inset too, and the
+// sheets may be twice as large a side, so that a picture that fits at one texel a unit still fits.
+TEST_F(TexturesTest, PicturesOfTwoTexelsAUnitKeepTheirSizeInUnits) {
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        Textures art;
+        art.artScale = scale;
+        art.startTextures();
+        TextureRecord square = art.prepareTexture(Bitmap(32 * scale, 32 * scale, 0xFFFF0000));
+        square->inset = 4;
+        TextureRecord wide = art.prepareTexture(Bitmap(1500 * scale, 40 * scale, 0xFF00FF00));
+        art.finishTextures();
+        const TextureRegion& r = square->texture;
+        EXPECT_EQ(r.scale(), scale);
+        EXPECT_EQ(r.width(), 24);
+        EXPECT_EQ(r.height(), 24);
+        EXPECT_EQ(r.texelWidth(), 24 * scale);
+        EXPECT_EQ(r.x(), square->r.x + 4 * scale);
+        ASSERT_TRUE(wide->texture.texture()) << "dropped: the sheet did not grow with the scale";
+        EXPECT_EQ(wide->texture.width(), 1500);
+        EXPECT_EQ(art.sprite_textures[0]->width(), 2048 * scale);
+    }
+}
+
 TEST_F(TexturesTest, ClipsGetTheirBoundsPlusAOneTexelMarginScaled) {
     // A filled square from (10.5, 20) to (40.5, 60): bounds 30 x 40.
     Shape shape;
@@ -113,6 +137,14 @@ TEST_F(TexturesTest, ClipsGetTheirBoundsPlusAOneTexelMarginScaled) {
     EXPECT_EQ(half->bm->height(), 21);
     EXPECT_EQ(half->sheet, 1);
     EXPECT_EQ(t.texture_sheets, 2);
+
+    // At two texels a unit the clip has twice the texels a side and keeps its size in units.
+    Textures sharp;
+    sharp.artScale = 2;
+    auto twice = sharp.prepareTextureFromClip(shape, 1, 0);
+    EXPECT_EQ(twice->bm->width(), 64);
+    EXPECT_EQ(twice->bm->height(), 84);
+    EXPECT_EQ(twice->scale, 2);
 
     auto svg = SvgPicture::fromString(
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect x="20" y="30" width="50" height="10" fill="#fff"/></svg>)");
