@@ -59,7 +59,7 @@ public:
     // --- drawing (render/Redraw.cpp, SnakeBody.cpp, Antenna.cpp)
     void redraw();
     // Lays the body image positions of one snake into `segments` (sgp of them), then draws it.
-    void layBodySegments(Snake& s);
+    void layBodySegments(const Snake& s);
     void drawBody(Snake& s);
     void drawSnakes();
     void drawBorder();
@@ -227,6 +227,7 @@ private:
     Segment& nextSegment();
     void addSegment(double x, double y, Turn turn);
     void spaceStep(double ax, double ay, double sx, double sy, double d, double sep, double& travelled);
+    bool endsHere(const Snake& s, int i, double ax, double ay, double travelled, double offLength) const;
     double segmentScale(const Snake& s, int j) const;
     static constexpr int kShadowGroup = 3; // neighbouring shadows drawn as one ring
     void drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas);

@@ -30,6 +30,9 @@ struct ImageState {
     std::vector<Segment> segments;
     int sgc = 0;
     int sgp = 0;
+    // Whether a body's layout may stop where the rest of its trail stays off screen; off only
+    // to check that stopping there changes nothing that is drawn.
+    bool trail_cut = true;
 };
 
 } // namespace kv

@@ -64,6 +64,13 @@ void World::stepSnake(size_t index) {
     }
 }
 
+void World::easeSpacing(Snake& s) {
+    if (s.sep < s.wsep)
+        s.sep = std::min(s.wsep, s.sep + 0.003);
+    else if (s.sep > s.wsep)
+        s.sep = std::max(s.wsep, s.sep - 0.003);
+}
+
 // Turning stops at the wanted heading instead of overshooting it.
 void World::turn(Snake& s, double m) {
     if (s.dir == 1) {

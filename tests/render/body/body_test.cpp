@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace kv {
 
@@ -231,6 +234,54 @@ TEST_F(Body, BorderBandOnlyNearTheArenaCircle) {
         logic->drawBorder();
         EXPECT_EQ(logic->snake_batch->numQuads(), c.drawn ? 41 : 0) << c.distance;
     }
+}
+
+// Over a seeded match, every body drawn with its layout ending where the rest of its trail stays
+// off screen gives the very quads of the whole layout, and never a smaller image count to stretch
+// the images by; the early end does happen in it.
+TEST_F(LogicFixture, BodiesEndingTheirLayoutOffScreenDrawTheSameQuads) {
+    build();
+    frames(8);
+    logic->autopilot = true;
+    logic->startMatch();
+    const auto draw = [this](Snake& s, bool cut) {
+        logic->trail_cut = cut;
+        logic->snake_batch->reset();
+        logic->snake_add_batch->reset();
+        logic->drawBody(s);
+        logic->trail_cut = true;
+        return std::make_pair(logic->snake_batch->run().quads(), logic->snake_add_batch->run().quads());
+    };
+    const auto same = [](const std::vector<BatchQuad>& a, const std::vector<BatchQuad>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const BatchQuad& p, const BatchQuad& q) {
+                   return std::memcmp(&p, &q, sizeof p) == 0;
+               });
+    };
+    int bodies = 0, cuts = 0;
+    for (int round = 0; round < 60; ++round) {
+        frames(25);
+        for (const auto& s : logic->snakes) {
+            if (!s->iiv) continue;
+            // The antenna moves by chance at every draw: left out here, it reads nothing the
+            // layout writes but the image count.
+            const bool antenna = std::exchange(s->antenna, false);
+            // The frame's own redraw laid this body out as it stands: the whole layout needs no
+            // more images than it left room for.
+            const int pool = logic->sgc;
+            // Drawn once before: a boost glow keeps the turn of the last death flash of its colour.
+            draw(*s, false);
+            ASSERT_EQ(logic->sgc, pool) << "snake " << s->id << " in round " << round;
+            const auto whole = draw(*s, false);
+            const int all = logic->sgp;
+            const auto ended = draw(*s, true);
+            s->antenna = antenna;
+            ++bodies;
+            if (logic->sgp < all) ++cuts;
+            ASSERT_TRUE(same(whole.first, ended.first)) << "snake " << s->id << " in round " << round;
+            ASSERT_TRUE(same(whole.second, ended.second)) << "glows of snake " << s->id << " in round " << round;
+        }
+    }
+    EXPECT_GT(cuts, 0) << "of " << bodies << " bodies";
 }
 
 } // namespace kv
