@@ -72,6 +72,14 @@ OffTail offTail(const SnakePoints& pts, double x1, double y1, double x2, double 
     return tail;
 }
 
+// A body's layout may end where the rest of its trail lies off screen (offTail): nothing it
+// would still lay is drawn. The images already laid must look the same, though: the last two
+// keep their shadows, and the head's shadows stay as they are, only while those two are hidden
+// and the body has ten or more.
+bool lastTwoHidden(const std::vector<Segment>& segments, int count) {
+    return count >= 10 && !segments[static_cast<size_t>(count - 1)].iiv && !segments[static_cast<size_t>(count - 2)].iiv;
+}
+
 // Whether a quad of `node` at `alpha` comes out fully opaque: its alpha as the renderer takes it,
 // after every layer above, rounds to the whole byte.
 bool opaque(double alpha, const Node& node) {
@@ -149,12 +157,14 @@ void Logic::layBodySegments(const Snake& s) {
     Vec a = head, m1 = head, prev = head;
     Vec lastStep{0, 0};
     double travelled = 0;
-    bool done = false, cut = false;
+    bool done = false, cut = false, tried = false;
     const OffTail tail = trail_cut ? offTail(s.pts, bpx1, bpy1, bpx2, bpy2) : OffTail{};
     for (int i = static_cast<int>(s.pts.size()) - 1; i >= 0 && !done && rl > -kStep; --i) {
-        if (i + 3 <= tail.last && endsHere(s, i, a.x, a.y, travelled, tail.length)) {
-            cut = true;
-            break;
+        // Tried once: the bound on the rest only grows looser further along.
+        if (!tried && i + 3 <= tail.last && lastTwoHidden(segments, sgp)) {
+            tried = true;
+            cut = endsHere(s, i, a.x, a.y, travelled, tail.length);
+            if (cut) break;
         }
         const SnakePoint& point = *s.pts[static_cast<size_t>(i)];
         Vec p{point.xx + point.fx, point.yy + point.fy};
@@ -195,18 +205,14 @@ void Logic::layBodySegments(const Snake& s) {
     if (!cut) addSegment(a.x, a.y, bodyTurn(at2lt, lastStep.x, lastStep.y));
 }
 
-// Whether the walk may end before point i, when the trail from there on lies off screen
-// (offTail), at the sample (ax, ay) with `travelled` since the last image. Nothing it would
-// still lay is drawn, but the images already laid must look the same: the last two keep
-// their shadows and the head's shadows stay as they are only while those images are hidden and
-// the body has ten or more; and the images' stretch depends on the largest count any body has
-// needed (sgc), so the rest must provably fit in it. Its length is bounded by the points' own
-// path: a curve is no longer than its control points' path, a chord no longer than its curve,
-// and a table distance over by at most the diagonal of half a table step.
+// Whether the rest of the trail from before point i, at the sample (ax, ay) with `travelled`
+// since the last image, provably fits in the pool: the images' stretch depends on the largest
+// count any body has needed (sgc), which a shortened layout must not hide. Its length is bounded by the points' own path: a curve is no
+// longer than its control points' path, a chord no longer than its curve, and a table distance
+// over by at most the diagonal of half a table step.
 bool Logic::endsHere(const Snake& s, int i, double ax, double ay, double travelled, double offLength) const {
     constexpr double kTableSlack = std::numbers::sqrt2 / 32;
-    if (sgp < 10 || s.sep <= 0 || segments[static_cast<size_t>(sgp - 1)].iiv || segments[static_cast<size_t>(sgp - 2)].iiv)
-        return false;
+    if (s.sep <= 0) return false;
     const SnakePoint& p = *s.pts[static_cast<size_t>(i + 2)];
     const double path = World::length(ax - (p.xx + p.fx), ay - (p.yy + p.fy)) + offLength;
     const double rest = path * (1 + 1e-9) + 4 * (i + 1) * kTableSlack;
