@@ -125,7 +125,10 @@ void Logic::spaceStep(double ax, double ay, double sx, double sy, double d, doub
         travelled += d;
         return;
     }
-    int count = static_cast<int>(std::floor((travelled + d) / sep));
+    // Mostly the step reaches only one more image: under one and a half spacings the quotient
+    // cannot round to 2, so its floor is 1 without the division.
+    const double reach = travelled + d;
+    const int count = reach < 1.5 * sep ? 1 : static_cast<int>(std::floor(reach / sep));
     travelled = travelled + d - count * sep;
     // Off screen the segments only keep their numbers: the images further along are coloured
     // and sized by their place in the body.
