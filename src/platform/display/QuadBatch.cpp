@@ -83,7 +83,8 @@ bool QuadRun::add(const QuadRun& other, const Matrix& m, float alpha) {
 
 void QuadBatch::reset() { run_.clear(); }
 
-bool QuadBatch::addImage(const Image& image) { return addImage(image, 1.0, Matrix{}); }
+// No parent to multiply by: most images go in at the batch's own level.
+bool QuadBatch::addImage(const Image& image) { return addQuad(image, image.transformationMatrix(), image.alpha); }
 
 bool QuadBatch::addImage(const Image& image, double parentAlpha, const Matrix& parent) {
     return addQuad(image, parent * image.transformationMatrix(), parentAlpha * image.alpha);
