@@ -137,7 +137,7 @@ void Logic::spaceStep(double ax, double ay, double sx, double sy, double d, doub
         return;
     }
     double before = travelled + count * sep - d;
-    const Turn turn = bodyTurn(at2lt, dx, dy);
+    const Turn turn = bodyTurn(at2lt, dx, dy, turn_cache);
     for (int i = 1; i <= count; ++i) {
         double along = (i * sep - before) / d;
         addSegment(ax + dx * along, ay + dy * along, turn);
@@ -205,7 +205,7 @@ void Logic::layBodySegments(const Snake& s) {
         m1 = m2;
         prev = p;
     }
-    if (!cut) addSegment(a.x, a.y, bodyTurn(at2lt, lastStep.x, lastStep.y));
+    if (!cut) addSegment(a.x, a.y, bodyTurn(at2lt, lastStep.x, lastStep.y, turn_cache));
 }
 
 // Whether the rest of the trail from before point i, at the sample (ax, ay) with `travelled`

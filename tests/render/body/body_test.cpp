@@ -182,15 +182,18 @@ TEST_F(Body, ImagesTurnByTheTableAngleOfTheStep) {
         if (!within(dx, dy, 127)) return std::atan2(dy, dx);
         return tableAngleAt(logic->at2lt, dx, dy, within(dx, dy, 15) ? 8 : 1);
     };
+    // One cache for all: neighbouring offsets share grid points, and a kept turn must still fit
+    // the step it is handed to.
+    TurnCache cache;
     int far = 0;
     for (double dx = -140; dx <= 140; dx += 0.37)
         for (double dy : {-130.0, -126.9, -20.0, -14.99, -3.3, -0.1, 0.0, 0.05, 2.2, 14.999, 15.0, 60.0, 126.99, 127.0}) {
-            const Turn t = bodyTurn(logic->at2lt, dx, dy);
+            const Turn t = bodyTurn(logic->at2lt, dx, dy, cache);
             const double a = tableAngle(dx, dy);
             far += std::abs(t.c - std::cos(a)) > 1e-12 || std::abs(t.s - std::sin(a)) > 1e-12;
         }
     EXPECT_EQ(far, 0);
-    const Turn still = bodyTurn(logic->at2lt, 0.01, 0.01); // the table's centre: atan2(0, 0) = 0
+    const Turn still = bodyTurn(logic->at2lt, 0.01, 0.01, cache); // the table's centre: atan2(0, 0) = 0
     EXPECT_EQ(still.c, 1);
     EXPECT_EQ(still.s, 0);
 }
