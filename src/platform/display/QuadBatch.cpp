@@ -23,21 +23,9 @@ bool QuadRun::add(const Image& image, const Matrix& m, float alpha) {
     float a = static_cast<float>(m.a), b = static_cast<float>(m.b);
     float c = static_cast<float>(m.c), d = static_cast<float>(m.d);
     float tx = static_cast<float>(m.tx), ty = static_cast<float>(m.ty);
-    BatchQuad& q = quads_.emplace_back();
-    q.x[0] = tx;
-    q.y[0] = ty;
-    q.x[1] = a * w + tx;
-    q.y[1] = b * w + ty;
-    q.x[2] = c * h + tx;
-    q.y[2] = d * h + ty;
-    q.x[3] = q.x[1] + q.x[2] - tx;
-    q.y[3] = q.y[1] + q.y[2] - ty;
-    q.u0 = r.u0();
-    q.v0 = r.v0();
-    q.u1 = r.u1();
-    q.v1 = r.v1();
-    q.tint = image.color;
-    q.alpha = alpha;
+    const float x1 = a * w + tx, y1 = b * w + ty, x2 = c * h + tx, y2 = d * h + ty;
+    // Built whole and then pushed: no zeroing first, and the common case stays inline.
+    quads_.push_back({{tx, x1, x2, x1 + x2 - tx}, {ty, y1, y2, y1 + y2 - ty}, r.u0(), r.v0(), r.u1(), r.v1(), image.color, alpha});
     return true;
 }
 
