@@ -37,7 +37,7 @@ bool QuadRun::add(const Image& image, const Matrix& m, float alpha, const TexelR
     float c = static_cast<float>(m.c), d = static_cast<float>(m.d);
     float tx = static_cast<float>(m.tx), ty = static_cast<float>(m.ty);
     const float xs[2] = {part.x0, part.x1}, ys[2] = {part.y0, part.y1};
-    BatchQuad& q = quads_.emplace_back();
+    BatchQuad q;
     for (int i = 0; i < 4; ++i) {
         const float x = xs[i & 1], y = ys[i >> 1];
         q.x[i] = a * x + c * y + tx;
@@ -51,6 +51,7 @@ bool QuadRun::add(const Image& image, const Matrix& m, float alpha, const TexelR
     q.v1 = r.v0() + dv * part.y1;
     q.tint = image.color;
     q.alpha = alpha;
+    quads_.push_back(q);
     return true;
 }
 
