@@ -1,32 +1,12 @@
 #include "platform/display/QuadBatch.h"
 
 #include "platform/core/Log.h"
-#include "platform/display/Image.h"
 
 namespace kv {
 
 void QuadRun::clear() {
     quads_.clear();
     texture_.reset();
-}
-
-bool QuadRun::accepts(const std::shared_ptr<Texture>& texture) {
-    if (!texture) return false;
-    if (quads_.empty()) texture_ = texture;
-    return texture_ == texture;
-}
-
-bool QuadRun::add(const Image& image, const Matrix& m, float alpha) {
-    const TextureRegion& r = image.texture();
-    if (!accepts(r.texture())) return false;
-    float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
-    float a = static_cast<float>(m.a), b = static_cast<float>(m.b);
-    float c = static_cast<float>(m.c), d = static_cast<float>(m.d);
-    float tx = static_cast<float>(m.tx), ty = static_cast<float>(m.ty);
-    const float x1 = a * w + tx, y1 = b * w + ty, x2 = c * h + tx, y2 = d * h + ty;
-    // Built whole and then pushed: no zeroing first, and the common case stays inline.
-    quads_.push_back({{tx, x1, x2, x1 + x2 - tx}, {ty, y1, y2, y1 + y2 - ty}, r.u0(), r.v0(), r.u1(), r.v1(), image.color, alpha});
-    return true;
 }
 
 // Every corner from its own texel position, so that parts of one image meet exactly.
@@ -79,21 +59,12 @@ bool QuadBatch::addImage(const Image& image, double parentAlpha, const Matrix& p
     return addQuad(image, parent * image.transformationMatrix(), parentAlpha * image.alpha);
 }
 
-bool QuadBatch::addQuad(const Image& image, const Matrix& toBatch, double quadAlpha) {
-    bool first = run_.empty();
-    return added(run_.add(image, toBatch, static_cast<float>(quadAlpha)), image, first);
-}
-
 bool QuadBatch::addPart(const Image& image, const TexelRect& part) {
     bool first = run_.empty();
     return added(run_.add(image, image.transformationMatrix(), static_cast<float>(image.alpha), part), image, first);
 }
 
-bool QuadBatch::added(bool ok, const Image& image, bool first) {
-    if (ok) {
-        if (first) blendMode = image.blendMode;
-        return true;
-    }
+bool QuadBatch::refused(const Image& image) {
     if (!warned_ && image.texture().texture()) {
         warned_ = true;
         log::line("quad batch: skipped an image from another texture than the batch's");
