@@ -4,8 +4,8 @@
 // wall time (what start-up waits for) with the CPU time of the whole process beside it. The GPU
 // upload is not included: it happens at the first render. The atlas is opened on the first run
 // only, as in the game; ArtFirstStart shows that first run on its own.
-#include "game/RandomUtil.h"
 #include "platform/core/Random.h"
+#include "platform/core/RandomUtil.h"
 #include "render/Glyphs.h"
 #include "render/ImageState.h"
 #include "render/Textures.h"

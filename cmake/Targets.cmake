@@ -1,7 +1,8 @@
-# Warnings are errors in our own code only; third-party headers come in as system includes.
+# Warnings for our own code only; third-party headers come in as system includes. KV_WERROR makes
+# them errors.
 function(kv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                         -Wno-missing-field-initializers -Werror)
+                         -Wno-missing-field-initializers $<$<BOOL:${KV_WERROR}>:-Werror>)
 endfunction()
 
 # A library made of every .cpp below the given folders (new files are picked up on the next build),

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cloud/DeviceInfo.h"
-#include "cloud/Lifetime.h"
 #include "cloud/ParseDB.h"
-#include "config/EventSender.h"
+#include "platform/core/EventSender.h"
+#include "platform/core/Lifetime.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,8 +28,12 @@ public:
     // Announced (with nothing) once a new player exists and the application is in front.
     EventSender newPlayerCreatedEvent;
 
+    // One step towards a known player and device; with `shouldLogUserSession`, the session is
+    // counted once the player is known.
     void sync(bool shouldLogUserSession);
+    // Whether this installation has a player in the cloud.
     bool isCloudCreated() const;
+    // Counts one more session on the player record.
     void logSession();
 
     // The application went to the background / came back, at wall-clock time `now` (ms).

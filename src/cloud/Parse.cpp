@@ -64,7 +64,9 @@ void Parse::Call(const std::string& url, const std::string& method, Params param
     if (params && method == "GET") {
         std::vector<std::pair<std::string, std::string>> variables;
         for (const auto& item : params->items()) variables.emplace_back(item.key(), variableText(item.value()));
-        if (!variables.empty()) request.url += (url.find('?') == std::string::npos ? "?" : "&") + formQuery(variables);
+        // A char, not a literal: with a literal here GCC 12 at -O3 warns (-Wrestrict) that the copy
+        // inside operator+ may overlap itself. It cannot; it is that version's false positive.
+        if (!variables.empty()) request.url += (url.find('?') == std::string::npos ? '?' : '&') + formQuery(variables);
     } else if (params) {
         request.body = params->dump();
     }

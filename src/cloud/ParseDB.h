@@ -1,10 +1,10 @@
 #pragma once
 
 #include "cloud/DeviceInfo.h"
-#include "cloud/Lifetime.h"
 #include "cloud/Parse.h"
-#include "config/EventSender.h"
 #include "platform/core/Error.h"
+#include "platform/core/EventSender.h"
+#include "platform/core/Lifetime.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,10 +33,13 @@ public:
     // (std::optional<nlohmann::json>), or none.
     EventSender IFAInDBReceivedEvent;
 
+    // Looks up the Device record of this advertising id; the answer comes on IFAInDBReceivedEvent.
     void isDeviceIFAinDB();
     // `callback` gets the answer, or null when the player could not be created.
     void createNewPlayer(std::function<void(const nlohmann::json* answer)> callback);
+    // A Device record for this device and player; its id goes into the application record.
     void createNewDevice();
+    // Sends `playerData` to the player record; nothing while there is no player.
     void updatePlayer(const nlohmann::json& playerData);
     // A new best length, sent as the whole number the player saw.
     void updateBestLength(double length);
@@ -51,6 +54,7 @@ public:
     // "scores=..&deviceModel=..&playerId=..", leaving out what is not known.
     std::string getErrorDescription() const;
 
+    // The REST client the records go through.
     Parse& parse() { return parse_; }
 
 private:

@@ -34,6 +34,7 @@ void parseSize(const std::string& text, Args& args) {
     if (x == std::string::npos) throw ArgsError("--size needs WIDTHxHEIGHT, got '" + text + "'");
     args.width = wholeNumber<int>("--size", text.substr(0, x), 16);
     args.height = wholeNumber<int>("--size", text.substr(x + 1), 16);
+    args.sized = true;
 }
 
 } // namespace
@@ -52,6 +53,7 @@ Args parseArgs(const std::vector<std::string>& argv) {
         else if (flag == "--autopilot") args.autopilot = true;
         else if (flag == "--help" || flag == "-h") args.help = true;
         else if (flag == "--version") args.version = true;
+        else if (flag == "--fullscreen") args.fullscreen = true;
         else if (flag == "--frames") args.frames = wholeNumber<long long>(flag, value(), 0);
         else if (flag == "--frame-ms") args.frameMs = positiveReal(flag, value());
         else if (flag == "--seed") args.seed = wholeNumber<uint64_t>(flag, value(), 0);
@@ -81,7 +83,8 @@ std::string usage() {
            "  --frame-ms MS           virtual clock step per frame (default 16.667)\n"
            "  --realtime              pace frames by the wall clock (network answers arrive)\n"
            "  --seed S                seed of the random source (default: a fresh one)\n"
-           "  --size WxH              stage size in pixels (default 1280x720)\n"
+           "  --size WxH              stage size in pixels (default 1280x720, or the window's last size)\n"
+           "  --fullscreen            start in full screen (F11 or Alt+Enter switch it in the window)\n"
            "  --data-dir DIR          where the stores, the log and other files go\n"
            "  --config FILE           a JSON object of settings (see README)\n"
            "  --input FILE            JSON lines of scripted events (see README)\n"

@@ -16,10 +16,12 @@ struct Args {
     bool autopilot = false;
     bool help = false;
     bool version = false;
+    bool fullscreen = false;
     std::optional<long long> frames;        // run this many frames, then stop
     double frameMs = 1000.0 / 60.0;         // virtual clock step per frame
     std::optional<uint64_t> seed;
     int width = 1280, height = 720;
+    bool sized = false;                     // --size was given: it wins over the saved window
     std::string dataDir;                    // empty: the XDG data home's "kelvora"
     std::string configFile;
     std::string inputFile;

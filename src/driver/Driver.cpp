@@ -74,6 +74,9 @@ public:
 
 private:
     bool open();
+    fs::path dataDir() const;
+    void placeWindow(AppOptions& options) const;
+    void resizeStage(int width, int height);
     void fillStage();
     void applyScript(long long frame);
     void apply(const ScriptEvent& event);
@@ -116,6 +119,7 @@ bool Session::open() {
     options.width = args_.width;
     options.height = args_.height;
     options.headless = args_.headless;
+    if (!args_.headless) placeWindow(options);
     std::string error;
     if (!app_.open(options, error)) {
         if (args_.headless)
@@ -127,12 +131,22 @@ bool Session::open() {
     return true;
 }
 
+fs::path Session::dataDir() const { return args_.dataDir.empty() ? defaultDataDir() : fs::path(args_.dataDir); }
+
+// A window opens where and as large as it was left (where that still fits on a display),
+// unless the command line gives its size.
+void Session::placeWindow(AppOptions& options) const {
+    std::optional<WindowState> saved = loadWindowState(dataDir());
+    options.fullscreen = args_.fullscreen || (saved && saved->fullscreen);
+    if (!args_.sized) options.saved = saved;
+}
+
 void Session::fillStage() {
-    fs::path dataDir = args_.dataDir.empty() ? defaultDataDir() : fs::path(args_.dataDir);
+    const fs::path dir = dataDir();
     std::error_code ignored;
-    fs::create_directories(dataDir, ignored);
-    log::setFile(dataDir / "kelvora.log");
-    stage_.dataDir = dataDir;
+    fs::create_directories(dir, ignored);
+    log::setFile(dir / "kelvora.log");
+    stage_.dataDir = dir;
 
     PixelSize drawable = app_.drawableSize();
     stage_.stageWidth = drawable.width;
@@ -197,6 +211,13 @@ void Session::onResize(int width, int height) {
     stage_.resize();
 }
 
+// A scripted resize changes the window as a user would; the game hears of it from the window.
+void Session::resizeStage(int width, int height) {
+    std::string error;
+    if (!app_.resizeWindow(width, height, error))
+        log::line("the scripted resize to " + std::to_string(width) + "x" + std::to_string(height) + " failed: " + error);
+}
+
 void Session::apply(const ScriptEvent& event) {
     using Kind = ScriptEvent::Kind;
     switch (event.kind) {
@@ -210,6 +231,7 @@ void Session::apply(const ScriptEvent& event) {
     case Kind::Dialog:
         if (scriptedDialogs_) scriptedDialogs_->answerNext(event.text);
         break;
+    case Kind::Resize: resizeStage(event.width, event.height); break;
     }
 }
 
@@ -238,8 +260,8 @@ void Session::pressPlayWhenReady() {
     if (logic->ccfr < 8 || !play || play->disabled) return;
     played_ = true;
     const Rect r = play->ii->bounds(nullptr);
-    const float x = static_cast<float>((r.x + r.width / 2) / logic->force_game_scale);
-    const float y = static_cast<float>((r.y + r.height / 2) / logic->force_game_scale);
+    const float x = static_cast<float>((r.x + r.width / 2) / logic->force_game_scale + logic->view_x);
+    const float y = static_cast<float>((r.y + r.height / 2) / logic->force_game_scale + logic->view_y);
     onTouch({kPlayTouchId, TouchPhase::Begin, x, y});
     onTouch({kPlayTouchId, TouchPhase::End, x, y});
 }
@@ -279,7 +301,12 @@ void Session::render() {
         return;
     }
     Logic* logic = main_->logic();
-    if (logic && logic->gpu->started()) renderer_->render(logic->gpu->root(), stage_.stageWidth, stage_.stageHeight);
+    if (!logic || !logic->gpu->started()) return;
+    // The view port is counted from the stage's top, GL counts from its bottom.
+    const Framework::Settings& view = logic->gpu->settings();
+    const int w = view.viewportWidth > 0 ? view.viewportWidth : stage_.stageWidth;
+    const int h = view.viewportHeight > 0 ? view.viewportHeight : stage_.stageHeight;
+    renderer_->render(logic->gpu->root(), w, h, view.viewportX, stage_.stageHeight - view.viewportY - h);
 }
 
 bool Session::screenshot(const std::string& path) {
@@ -343,6 +370,7 @@ int Session::run() {
     if (args_.frames && frame_ > *args_.frames) frame_ = *args_.frames;
     // Every way out (the last frame, a closed window, a quit signal) keeps what the player set.
     main_->flushStores();
+    if (!args_.headless) saveWindowState(stage_.dataDir, app_.windowState());
     bool ok = finish();
     main_.reset();
     http_.reset();

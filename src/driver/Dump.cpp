@@ -1,6 +1,6 @@
 #include "driver/Dump.h"
 
-#include "config/Application.h"
+#include "game/Application.h"
 #include "game/Logic.h"
 #include "game/Main.h"
 
@@ -71,7 +71,7 @@ void dumpChooserScreens(const Logic& l, nlohmann::json& d) {
     d["settings_shown"] = l.settings_shown;
     d["hiding_settings"] = l.hiding_settings;
     d["stgsa"] = l.stgsa;
-    d["control_mode"] = l.control_mode;
+    d["control_mode"] = modeNumber(l.control_mode);
     nlohmann::json tiles = nlohmann::json::object();
     if (l.sfa_ii) tiles["sfa_ii"] = l.sfa_ii->alpha;
     if (l.sff_ii) tiles["sff_ii"] = l.sff_ii->alpha;
@@ -80,7 +80,7 @@ void dumpChooserScreens(const Logic& l, nlohmann::json& d) {
 }
 
 // Every button by its field name: whether it takes taps and where, in stage pixels, with its
-// touch margin.
+// touch margin (which may reach past the stage's edge) and that margin on its own.
 nlohmann::json dumpButtons(const Logic& l) {
     const std::pair<const char*, const std::shared_ptr<Button>&> named[] = {
         {"offlinebtn", l.offlinebtn},   {"gamecenterbtn", l.gamecenterbtn}, {"skinbtn", l.skinbtn},
@@ -94,12 +94,47 @@ nlohmann::json dumpButtons(const Logic& l) {
         const Rect r = btn->ii->bounds(nullptr);
         const double pad = btn->touch_padding;
         buttons[name] = {{"enabled", !btn->disabled},
-                         {"x", (r.x - pad) * px},
-                         {"y", (r.y - pad) * px},
+                         {"x", (r.x - pad) * px + l.view_x},
+                         {"y", (r.y - pad) * px + l.view_y},
                          {"width", (r.width + 2 * pad) * px},
-                         {"height", (r.height + 2 * pad) * px}};
+                         {"height", (r.height + 2 * pad) * px},
+                         {"padding", pad * px}};
     }
     return buttons;
+}
+
+// A node's bounds in stage pixels, and whether it shows at all.
+nlohmann::json dumpPlace(const Logic& l, const Node& node) {
+    const Rect r = node.bounds(nullptr);
+    const double px = 1 / l.force_game_scale;
+    bool shown = node.visible;
+    for (const Node* up = node.parent(); shown && up; up = up->parent()) shown = up->visible;
+    return {{"x", r.x * px + l.view_x}, {"y", r.y * px + l.view_y}, {"width", r.width * px},
+            {"height", r.height * px},  {"visible", shown}};
+}
+
+// The logical screen and the part of the stage it covers (a stage narrower than 4:3 has bars),
+// the screen centre that the camera keeps on the player's snake, and where the in-game overlay
+// lies, all in stage pixels.
+nlohmann::json dumpLayout(const Logic& l) {
+    nlohmann::json d = {{"stage", {{"width", l.stage.stageWidth}, {"height", l.stage.stageHeight}}},
+                        {"view", {{"x", l.view_x}, {"y", l.view_y}, {"width", l.view_w}, {"height", l.view_h}}},
+                        {"force_game_scale", l.force_game_scale},
+                        {"ww", l.ww}, {"hh", l.hh}, {"mww", l.mww}, {"mhh", l.mhh}, {"mww2", l.mww2}, {"mhh2", l.mhh2},
+                        {"view_xx", l.view_xx}, {"view_yy", l.view_yy}};
+    if (l.all_layer)
+        d["centre"] = {{"x", l.all_layer->x / l.force_game_scale + l.view_x},
+                       {"y", l.all_layer->y / l.force_game_scale + l.view_y}};
+    const std::pair<const char*, const Node*> named[] = {
+        {"highscore_batch", l.highscore_batch.get()}, {"length_batch", l.length_batch.get()},
+        {"boost_ii", l.boost_ii.get()},               {"joystick_bg_ii", l.joystick_bg_ii.get()},
+        {"minimap_ii", l.minimap_ii.get()},           {"myloc_ii", l.myloc_ii.get()},
+        {"flippa_ii", l.flippa_ii.get()},             {"nick_input_mc", l.nick.nick_input_mc.get()}};
+    nlohmann::json hud = nlohmann::json::object();
+    for (const auto& [name, node] : named)
+        if (node) hud[name] = dumpPlace(l, *node);
+    d["hud"] = hud;
+    return d;
 }
 
 nlohmann::json dumpFingers(const Logic& l) {
@@ -153,6 +188,7 @@ nlohmann::json dumpLogic(Logic& l) {
     dumpMatch(l, d);
     dumpChooserScreens(l, d);
     dumpMenu(l, d);
+    d["layout"] = dumpLayout(l);
     return d;
 }
 

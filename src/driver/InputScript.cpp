@@ -27,6 +27,18 @@ float coordinate(const json& line, const char* key) {
     return static_cast<float>(*value);
 }
 
+// [W, H], each side within the bounds a window can take.
+void parseSize(const json& size, ScriptEvent& event) {
+    const std::string bounds = std::to_string(kMinScriptSize) + " to " + std::to_string(kMaxScriptSize);
+    if (!size.is_array() || size.size() != 2) throw std::invalid_argument("\"resize\" must be [width, height]");
+    std::optional<long long> w = wholeNumber(size[0], kMinScriptSize, kMaxScriptSize);
+    std::optional<long long> h = wholeNumber(size[1], kMinScriptSize, kMaxScriptSize);
+    if (!w || !h) throw std::invalid_argument("\"resize\" sizes must be whole numbers from " + bounds);
+    event.kind = ScriptEvent::Kind::Resize;
+    event.width = static_cast<int>(*w);
+    event.height = static_cast<int>(*h);
+}
+
 ScriptEvent parseEvent(const json& line) {
     if (!line.is_object()) throw std::invalid_argument("not a JSON object");
     std::optional<long long> frame = line.contains("frame") ? wholeNumber(line["frame"], 0, kMaxFrame) : std::nullopt;
@@ -62,8 +74,10 @@ ScriptEvent parseEvent(const json& line) {
     } else if (line.contains("dialog")) {
         event.kind = ScriptEvent::Kind::Dialog;
         event.text = text("dialog");
+    } else if (line.contains("resize")) {
+        parseSize(line["resize"], event);
     } else {
-        throw std::invalid_argument("needs one of \"touch\", \"text\", \"key\", \"app\" or \"dialog\"");
+        throw std::invalid_argument("needs one of \"touch\", \"text\", \"key\", \"app\", \"dialog\" or \"resize\"");
     }
     return event;
 }

@@ -42,6 +42,14 @@ Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool f
     subscriptions_.push_back(stage.touchBegin.subscribe([this](const StageTouch& t) { onTouchBegin(t); }));
     subscriptions_.push_back(stage.touchMove.subscribe([this](const StageTouch& t) { onTouchMove(t); }));
     subscriptions_.push_back(stage.touchEnd.subscribe([this](const StageTouch& t) { onTouchEnd(t); }));
+    // Through the hook, so that the sound the sound system installs later is the one played.
+    food.playerAte = [this] { playEat(); };
+    // Screens not yet built take the stage's size when they are.
+    subscriptions_.push_back(stage.resize.subscribe([this] {
+        if (built_game) resize();
+    }));
+    // Before the nickname box's own key handler, which ends typing on the same key.
+    subscriptions_.push_back(stage.keyDown.subscribe([this](std::string_view key) { onBackKey(key); }));
     buildTables();
 
     prepareShapes();

@@ -52,6 +52,7 @@ public:
     std::shared_ptr<Sprite> newSprite();
     void buildLayers();
     void grsz();
+    void fitStage();
     void layoutScreen();
     void rebuildBackground();
     void cameraStep();
@@ -192,8 +193,8 @@ public:
     // --- the world's operations over the state above
     World world{*this, WorldLinks{currentTime, vfr, vfrb, vfrb2, single_player, choosing_skin, bsep}, stage.random};
     Leaderboard leaderboard{*this, world, wumsts, stage.random};
-    FoodField food{*this};
-    Bots bots{*this};
+    FoodField food{*this, world, FoodLinks{vfr, fpx1, fpy1, fpx2, fpy2, moving_food_batch, food_layer}, stage.random};
+    Bots bots{*this, world, BotLinks{currentTime, fake_names, spx1, spy1, spx2, spy2}, stage.random};
     // The player's snake steers itself by the computer snakes' rules (for watching and benchmarks).
     bool autopilot = false;
 
@@ -202,6 +203,8 @@ private:
     void onTouchBegin(const StageTouch& touch);
     void onTouchMove(const StageTouch& touch);
     void onTouchEnd(const StageTouch& touch);
+    // Escape and the back key (src/screens/BackKey.cpp).
+    void onBackKey(std::string_view key);
 
     // Frame stages whose areas are built elsewhere.
     void animateControls();
@@ -232,8 +235,10 @@ private:
     static constexpr int kShadowGroup = 3; // neighbouring shadows drawn as one ring
     void drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas);
     TexelRect shadowHole(const Snake& s, int j, const Image& ring) const;
+    TexelRect coverInRing(const Snake& s, int j, const Image& ring) const;
     void bodyImageScale(const Snake& s, int j, double& sx, double& sy) const;
     void drawBodyImage(const Snake& s, int j, double alpha);
+    TexelRect bodyHole(const Snake& s, int j, const Image& image, double sx, double sy) const;
     Image* colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const;
     void drawGlows(const Snake& s, int g, double alpha, double boost);
     void drawHeadParts(const Snake& s, double alpha);
@@ -278,6 +283,7 @@ public:
     void layoutControls();
     // The skin chooser hides the steering controls.
     void hideControls();
+    // The minimap marker follows the player's snake, once a second.
     void moveLocationMarker();
     // Named sounds ("Boost", "Click"); silent until the sound system installs it.
     std::function<void(const std::string& name)> playSound = [](const std::string&) {};
@@ -297,14 +303,15 @@ public:
     void previousSkin();
     void nextSkin();
     void confirmSkin();
-    void chooseControlMode(int mode);
+    void chooseControlMode(ControlMode mode);
     void closeSettings();
     // Frame stage 4: each screen's fade.
     void fadeSkinChooser();
     void fadeSettings();
 
     // --- layout, menu and nickname box (src/screens/Layout.cpp, Menu*.cpp, Nickname*.cpp)
-    // The layout pass: run twice at start-up, the second time once the game is built.
+    // The layout pass: run twice at start-up, the second time once the game is built, and at
+    // every change of the stage's size.
     void resize();
     // The background, logo and the four buttons; later, above the other screens' buttons, the
     // spinner and the settings badge.

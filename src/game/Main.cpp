@@ -7,20 +7,23 @@
 #include "platform/display/Image.h"
 #include "platform/display/Root.h"
 #include "platform/services/RatingService.h"
+#include "render/art/Assets.h"
 
 #include <algorithm>
 
 namespace kv {
 
 Main::Main(Stage& stage)
-    : CONFIG(gamePlayConfig(Settings())), stage_(stage), app_(stage.dataDir, stage.audio), utils_(app_, stage.clock) {
+    : CONFIG(gamePlayConfig(Settings())), stage_(stage), app_(stage.dataDir, stage.audio), utils_(app_.onAdConfEvent, stage.clock) {
+    app_.utils = &utils_;
     subscriptions_.push_back(stage_.resize.subscribe([this] { resizeStage(); }));
     subscriptions_.push_back(stage_.uncaughtError.subscribe([this](std::exception_ptr error) { onUncaughtError(error); }));
 }
 
 void Main::configureServices(HttpClient& http, const Settings& settings) {
     CONFIG = gamePlayConfig(settings);
-    desktop_ = std::make_unique<DesktopServices>(stage_, http, settings, CONFIG);
+    desktop_ = std::make_unique<DesktopServices>(stage_, http, settings, CONFIG,
+                                                 [](const std::string& file) { return embeddedAsset(file); });
     utils_.configure(desktop_->platform());
 }
 
@@ -137,9 +140,6 @@ void Main::showRatingPrompt() {
 
 void Main::resizeStage() {
     placeLoadScreen();
-    if (!logic_) return;
-    logic_->gpu->setViewport(stage_.stageWidth, stage_.stageHeight);
-    logic_->gpu->root().setStageSize(stage_.stageWidth, stage_.stageHeight);
 }
 
 void Main::flushStores() {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cloud/Lifetime.h"
-#include "config/Application.h"
 #include "config/services/DesktopServices.h"
 #include "config/services/KvMobileUtils.h"
+#include "game/Application.h"
 #include "game/Logic.h"
+#include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 #include "platform/stage/Stage.h"
 
@@ -39,13 +39,18 @@ public:
 
     // The root's first frame is on screen.
     void firstFrame();
+    // The stage changed size: the load screen and the game follow.
     void resizeStage();
+    // An error no one caught goes to the application singleton's error log.
     void onUncaughtError(std::exception_ptr error);
     // The game is quitting: every store with unwritten values gets one last try.
     void flushStores();
 
+    // The game controller, null until the services first announce readiness.
     Logic* logic() { return logic_.get(); }
+    // The application singleton.
     Application& app() { return app_; }
+    // The services facade.
     KvMobileUtils& utils() { return utils_; }
     // The load screen's own display tree, drawn over everything while it exists.
     Root* loadScreen() { return loadRoot_.get(); }

@@ -24,22 +24,6 @@ EndWords endWords(const std::string& lang) {
     return {"Your final length was", "That is your best score so far!", "Your best length ever was"};
 }
 
-// The chosen skin, stored as its number in canonical form. Anything else, and any number that
-// names no skin at all (negative, fractional, beyond an int), gives the default skin; numbers
-// above the last skin are folded back by newSnake.
-void setMatchConstants(Logic& g) {
-    g.gameRadius = 21600;
-    g.gameRadius98 = 0.98 * g.gameRadius;
-    g.sector_size = 450;
-    g.spangdv = 4.8;
-    g.normalSpeed1 = 5.39;
-    g.normalSpeed2 = 0.4;
-    g.normalSpeed3 = 14;
-    g.mamu = 0.033;
-    g.cst = 0.43;
-    g.world.setMscps(411);
-}
-
 // The player's snake at the arena centre with two points behind it, the oldest farthest.
 void placePlayer(Logic& g, int skin) {
     const double a = g.stage.random.next() * WorldState::pi2;
@@ -104,7 +88,7 @@ void Logic::startMatch() {
     logEvent("Play Game");
     if (playing || dead_mtm != -1) return;
     resetGame();
-    setMatchConstants(*this);
+    world.useMatchConstants();
     world.playerDied = [this] { endSinglePlayer(); };
 
     playing = true;

@@ -7,8 +7,18 @@
 namespace kv {
 
 namespace {
-constexpr int kNodes = 9; // node 0 is the anchor behind the head, node 8 the bulb
+// Node 0 is the anchor behind the head, the last node the bulb.
+constexpr int kNodes = static_cast<int>(kAntennaNodes);
+
+// a brought into [-pi, pi]. Not World::angleDifference: that one takes a detour through
+// [0, 2pi), which rounds differently for small negative angles and turns -pi into pi.
+double halfTurns(double a) {
+    a = std::fmod(a, WorldState::pi2);
+    if (a > WorldState::pi1) return a - WorldState::pi2;
+    if (a < -WorldState::pi1) return a + WorldState::pi2;
+    return a;
 }
+} // namespace
 
 // The antenna trails behind the head like a soft spring; every step runs once per redraw.
 void Logic::drawAntenna(Snake& s, int segmentCount, double alpha) {
@@ -87,13 +97,9 @@ void Logic::drawBulb(Snake& s, double alpha) {
     bulb.alpha = alpha * s.blba;
     bulb.rotation = 0;
     if (s.abrot) {
-        double last = antennaAngle(at2lt, s.atx[8] - s.atx[7], s.aty[8] - s.aty[7]);
-        double v = std::fmod(last - s.atba, 2 * M_PI);
-        if (v > M_PI)
-            v -= 2 * M_PI;
-        else if (v < -M_PI)
-            v += 2 * M_PI;
-        s.atba = std::fmod(s.atba + 0.15 * v, 2 * M_PI);
+        double last = antennaAngle(at2lt, s.atx[kNodes - 1] - s.atx[kNodes - 2], s.aty[kNodes - 1] - s.aty[kNodes - 2]);
+        const double v = halfTurns(last - s.atba);
+        s.atba = std::fmod(s.atba + 0.15 * v, WorldState::pi2);
         bulb.rotation = s.atba;
     }
     bulb.scaleX = bulb.scaleY = s.bsc * s.sc;

@@ -12,10 +12,15 @@ namespace kv {
 // The controller's display tree, its logical screen size and the camera, under the short
 // names the drawing code uses. The layers are made once the display root exists.
 struct DisplayState {
-    // --- logical screen: 480 units high
+    // --- logical screen: 480 units high. It fills the stage, except that a stage narrower than
+    // 4:3 shows it letterboxed: the view box is the part of the stage it covers, in pixels.
     double force_game_scale = 1;
+    int view_x = 0, view_y = 0, view_w = 0, view_h = 0;
     double ww = 0, hh = 0;
     int mww = 0, mhh = 0, mww2 = 0, mhh2 = 0;
+    // A point in stage pixels in logical units of the top-left frame.
+    double unitsX(double px) const { return (px - view_x) * force_game_scale; }
+    double unitsY(double py) const { return (py - view_y) * force_game_scale; }
 
     // --- layers, in drawing order
     std::shared_ptr<Sprite> all_layer, gameholder_layer, bg_layer, game_layer, food_layer;

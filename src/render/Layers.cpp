@@ -2,6 +2,7 @@
 
 #include "platform/display/Root.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -26,17 +27,17 @@ std::shared_ptr<Sprite> child(Sprite& parent, std::shared_ptr<Sprite> sprite) {
 }
 } // namespace
 
-// The root is scaled so that the screen is 480 logical units high; every layer is made here once,
-// in drawing order, and never re-parented.
+// Every layer is made here once, in drawing order, and never re-parented.
 void Logic::buildLayers() {
     Root& root = gpu->root();
     root.alpha = 0.999;
-    force_game_scale = 480.0 / stage.stageHeight;
-    root.scaleX = root.scaleY = 1 / force_game_scale;
+    fitStage();
 
     all_layer = child(root, newSprite());
     gameholder_layer = child(*all_layer, newSprite());
     bg_layer = child(*gameholder_layer, newSprite());
+    // The tiles have no transparent texel: they need not be blended with the clear under them.
+    bg_layer->blendMode = BlendMode::None;
     game_layer = child(*gameholder_layer, newSprite());
     food_layer = child(*game_layer, newSprite());
     moving_food_batch = newBatch(*game_layer);
@@ -65,10 +66,28 @@ void Logic::grsz() {
     gameholder_layer->scaleX = gameholder_layer->scaleY = gsc;
 }
 
-// The logical screen size from the stage; the centre frame's origin is the screen centre.
+// The view box and the root's scale, so that the screen is 480 logical units high. A stage
+// narrower than 4:3 gets a 4:3 band across its middle, with bars above and below: the layout
+// is made for 4:3 and wider, and would overlap itself on a narrower screen.
+void Logic::fitStage() {
+    const int w = std::max(1, stage.stageWidth), h = std::max(1, stage.stageHeight);
+    view_x = 0;
+    view_w = w;
+    view_h = w * 3 < h * 4 ? std::max(1, w * 3 / 4) : h;
+    view_y = (h - view_h) / 2;
+    force_game_scale = 480.0 / view_h;
+    Root& root = gpu->root();
+    root.scaleX = root.scaleY = 1 / force_game_scale;
+    root.setStageSize(view_w, view_h);
+    gpu->setViewport(view_x, view_y, view_w, view_h);
+    if (nick_overlay) nick_overlay->scaleX = nick_overlay->scaleY = force_game_scale;
+}
+
+// The logical screen size from the view box; the centre frame's origin is the screen centre.
 void Logic::layoutScreen() {
-    ww = stage.stageWidth * force_game_scale;
-    hh = stage.stageHeight * force_game_scale;
+    fitStage();
+    ww = view_w * force_game_scale;
+    hh = view_h * force_game_scale;
     mww = static_cast<int>(std::ceil(ww));
     mhh = static_cast<int>(std::ceil(hh));
     mww2 = static_cast<int>(std::ceil(mww / 2.0));

@@ -69,6 +69,9 @@ std::vector<std::vector<int>> buildSequences() {
     return s;
 }
 
+// Skin 41: larger outlined eyes far ahead and wide apart, a slow drawn head, and ornaments.
+constexpr HeadParts kOrnamentHead{.er = 8, .eo = 3, .ed = 34, .esp = 14, .easp = 0.038, .slg = true};
+
 // 64 + 0.75 c, halves rounded up; never outside a byte.
 int arrowChannel(int c) {
     return std::min(255, std::max(0, static_cast<int>(std::floor(64 + 0.75 * c + 0.5))));
@@ -129,14 +132,7 @@ int Skins::requestedSkin(int skin) {
 void Skins::setSkin(Snake& snake, int skin) const {
     skin = requestedSkin(skin);
     snake.rcv = skin;
-    snake.swell = 0.06;
-    snake.er = 6;
-    snake.eo = 0;
-    snake.ed = 6;
-    snake.esp = 6;
-    snake.easp = 0.1;
-    snake.slg = false;
-    snake.antenna = false;
+    static_cast<HeadParts&>(snake) = HeadParts{};
     applySpecialParts(snake, skin);
 
     snake.rbcs = sequence(skin);
@@ -149,12 +145,7 @@ void Skins::setSkin(Snake& snake, int skin) const {
 // out, with the new nodes gathered at its head.
 void Skins::applySpecialParts(Snake& snake, int skin) const {
     if (skin == 41) {
-        snake.er = 8;
-        snake.eo = 3;
-        snake.ed = 34;
-        snake.esp = 14;
-        snake.easp = 0.038;
-        snake.slg = true;
+        static_cast<HeadParts&>(snake) = kOrnamentHead;
         return;
     }
     const AntennaLook* look = antennaLook(skin);

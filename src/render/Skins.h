@@ -26,6 +26,7 @@ public:
         Image* bulb42 = nullptr;
     };
 
+    // The palette's channels and every skin's colour sequence.
     Skins();
 
     // 0xRRGGBB of a colour number; black for a number outside the palette.

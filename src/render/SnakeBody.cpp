@@ -36,11 +36,45 @@ void place(Image& image, double x, double y, double scaleX, double scaleY, doubl
 // An image scaled about its pivot, turned by the segment's cosine and sine and put at the segment:
 // the whole transform in one go, with the same products and sums as an unturned image placed
 // under a turned parent.
-void addTurned(QuadBatch& batch, const Image& image, const Segment& seg, double scaleX, double scaleY, double alpha) {
+Matrix turned(const Image& image, const Segment& seg, double scaleX, double scaleY) {
     const double c = seg.ca, s = seg.sa;
     const double lx = -(scaleX * image.pivotX), ly = -(scaleY * image.pivotY);
-    batch.addQuad(image, Matrix{c * scaleX, s * scaleX, -s * scaleY, c * scaleY, c * lx + -s * ly + seg.x, s * lx + c * ly + seg.y},
-                  alpha);
+    return {c * scaleX, s * scaleX, -s * scaleY, c * scaleY, c * lx + -s * ly + seg.x, s * lx + c * ly + seg.y};
+}
+bool empty(const TexelRect& r) { return r.x1 <= r.x0 || r.y1 <= r.y0; }
+// The image placed by `m`, leaving out the rectangle `hole` of its texels: a band above and below
+// the hole, a piece on either side. Every corner comes from its own texel, so the parts meet.
+void addAround(QuadBatch& batch, const Image& image, const Matrix& m, double alpha, const TexelRect& hole) {
+    if (empty(hole)) {
+        batch.addQuad(image, m, alpha);
+        return;
+    }
+    const auto w = static_cast<float>(image.texture().width()), h = static_cast<float>(image.texture().height());
+    batch.addPart(image, m, alpha, {0, 0, w, hole.y0});
+    batch.addPart(image, m, alpha, {0, hole.y0, hole.x0, hole.y1});
+    batch.addPart(image, m, alpha, {hole.x1, hole.y0, w, hole.y1});
+    batch.addPart(image, m, alpha, {0, hole.y1, w, h});
+}
+double area(const TexelRect& r) { return empty(r) ? 0 : double{r.x1 - r.x0} * double{r.y1 - r.y0}; }
+// The larger of the rectangles that lie within a or b: two rectangles whose spans along x meet
+// hold the span of both at the height they share, and the same along y. `a` when neither is larger.
+TexelRect joined(const TexelRect& a, const TexelRect& b) {
+    if (empty(b)) return a;
+    TexelRect best = a;
+    if (b.x0 <= a.x1 && b.x1 >= a.x0) {
+        const TexelRect alongX{std::min(a.x0, b.x0), std::max(a.y0, b.y0), std::max(a.x1, b.x1), std::min(a.y1, b.y1)};
+        if (area(alongX) > area(best)) best = alongX;
+    }
+    if (b.y0 <= a.y1 && b.y1 >= a.y0) {
+        const TexelRect alongY{std::max(a.x0, b.x0), std::min(a.y0, b.y0), std::min(a.x1, b.x1), std::max(a.y1, b.y1)};
+        if (area(alongY) > area(best)) best = alongY;
+    }
+    return best;
+}
+// The rectangle of texels [0, w] x [0, h] around (cx, cy), hx and hy to either side.
+TexelRect clampedRect(double cx, double cy, double hx, double hy, double w, double h) {
+    return {static_cast<float>(std::clamp(cx - hx, 0.0, w)), static_cast<float>(std::clamp(cy - hy, 0.0, h)),
+            static_cast<float>(std::clamp(cx + hx, 0.0, w)), static_cast<float>(std::clamp(cy + hy, 0.0, h))};
 }
 // The oldest part of a trail that lies wholly off screen: every drawn point from the oldest up to
 // `last` lies in one box that misses the body box, and `length` is at least the trail's length
@@ -248,34 +282,35 @@ void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGr
     if (weight <= 0) return;
     Image& ring = *ksmc_ii;
     place(ring, x / weight, y / weight, w / weight, w / weight, 0, 1 - light);
-    const TexelRect hole = shadowHole(s, j + 1, ring);
-    if (hole.x1 <= hole.x0 || hole.y1 <= hole.y0) {
-        snake_batch->addImage(ring);
-        return;
-    }
-    // The ring around the hole: a band above and below it, a piece on either side.
-    const auto side = static_cast<float>(kShadowRingSide);
-    snake_batch->addPart(ring, {0, 0, side, hole.y0});
-    snake_batch->addPart(ring, {0, hole.y0, hole.x0, hole.y1});
-    snake_batch->addPart(ring, {hole.x1, hole.y0, side, hole.y1});
-    snake_batch->addPart(ring, {0, hole.y1, side, side});
+    addAround(*snake_batch, ring, ring.transformationMatrix(), ring.alpha, shadowHole(s, j, ring));
 }
 
-// The square of the placed shadow `ring` (in its texels) that the opaque middle of segment j's
-// body image, drawn later, hides: nothing there needs drawing. Empty when that image is not drawn
-// or shows what lies under it.
+// The rectangle of the placed shadow `ring` (in its texels) that the opaque middles of body
+// images drawn after it hide: nothing there needs drawing. The ring of the group from segment j
+// lies around segment j + 1 and under the images from j + 2 toward the head, so those of j - 2 to
+// j + 2 hide most of what can be hidden. Empty when they show what lies under them.
 TexelRect Logic::shadowHole(const Snake& s, int j, const Image& ring) const {
+    if (s.rbl <= 0 || ring.scaleX <= 0 || !opaque(bodyAlpha(s.alive_amt, s.dead_amt), *snake_batch)) return {0, 0, 0, 0};
+    TexelRect hole = coverInRing(s, j + 1, ring);
+    for (int k : {j + 2, j, j - 1, j - 2}) {
+        if (empty(hole)) break;
+        hole = joined(hole, coverInRing(s, k, ring));
+    }
+    return hole;
+}
+
+// The square of the placed shadow `ring` (in its texels) inside the opaque middle of segment j's
+// body image; empty when that image is not drawn.
+TexelRect Logic::coverInRing(const Snake& s, int j, const Image& ring) const {
     constexpr TexelRect none{0, 0, 0, 0};
-    if (j >= sgp || s.rbl <= 0 || !opaque(bodyAlpha(s.alive_amt, s.dead_amt), *snake_batch)) return none;
+    if (j < 0 || j >= sgp) return none;
     const Segment& seg = segments[static_cast<size_t>(j)];
-    if (!seg.iiv || !colourImage(body_ii, s.rbcs[static_cast<size_t>(j % s.rbl)]) || ring.scaleX <= 0) return none;
+    if (!seg.iiv || !colourImage(body_ii, s.rbcs[static_cast<size_t>(j % s.rbl)])) return none;
     double sx = 0, sy = 0;
     bodyImageScale(s, j, sx, sy);
     const double half = kBodyCoverRadius * std::min(std::abs(sx), std::abs(sy)) / std::numbers::sqrt2 / ring.scaleX;
     const double cx = ring.pivotX + (seg.x - ring.x) / ring.scaleX, cy = ring.pivotY + (seg.y - ring.y) / ring.scaleX;
-    const double side = kShadowRingSide;
-    return {static_cast<float>(std::clamp(cx - half, 0.0, side)), static_cast<float>(std::clamp(cy - half, 0.0, side)),
-            static_cast<float>(std::clamp(cx + half, 0.0, side)), static_cast<float>(std::clamp(cy + half, 0.0, side))};
+    return clampedRect(cx, cy, half, half, kShadowRingSide, kShadowRingSide);
 }
 
 void Logic::drawBodyImage(const Snake& s, int j, double alpha) {
@@ -285,7 +320,26 @@ void Logic::drawBodyImage(const Snake& s, int j, double alpha) {
     if (!image) return;
     double sx = 0, sy = 0;
     bodyImageScale(s, j, sx, sy);
-    addTurned(*snake_batch, *image, seg, sx, sy, alpha);
+    addAround(*snake_batch, *image, turned(*image, seg, sx, sy), alpha, bodyHole(s, j, *image, sx, sy));
+}
+
+// The rectangle of segment j's body image (in its texels; the image scaled by sx, sy) that the
+// opaque middle of the next image toward the head hides: that one is drawn right after it, and
+// lies over most of it. Empty for the head, and where the next image is not drawn or shows what
+// lies under it.
+TexelRect Logic::bodyHole(const Snake& s, int j, const Image& image, double sx, double sy) const {
+    constexpr TexelRect none{0, 0, 0, 0};
+    if (j < 1 || s.rbl <= 0 || !opaque(bodyAlpha(s.alive_amt, s.dead_amt), *snake_batch)) return none;
+    const Segment &seg = segments[static_cast<size_t>(j)], &next = segments[static_cast<size_t>(j - 1)];
+    if (!next.iiv || !colourImage(body_ii, s.rbcs[static_cast<size_t>((j - 1) % s.rbl)]) || sx == 0 || sy == 0) return none;
+    double nsx = 0, nsy = 0;
+    bodyImageScale(s, j - 1, nsx, nsy);
+    // The next image is opaque in a disc of this radius around its segment; in this image's texels
+    // that disc is an ellipse along the texel axes, and the rectangle is the largest inside it.
+    const double radius = kBodyCoverRadius * std::min(std::abs(nsx), std::abs(nsy)) / std::numbers::sqrt2;
+    const double dx = next.x - seg.x, dy = next.y - seg.y;
+    const double cx = image.pivotX + (dx * seg.ca + dy * seg.sa) / sx, cy = image.pivotY + (dy * seg.ca - dx * seg.sa) / sy;
+    return clampedRect(cx, cy, radius / std::abs(sx), radius / std::abs(sy), image.texture().width(), image.texture().height());
 }
 
 // The head is drawn a little larger and upside down, the rest mirrored; far enough along a long

@@ -5,6 +5,7 @@
 #include "screens/Button.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace kv {
@@ -34,5 +35,16 @@ struct ChooserState {
 // The picture of a texture record; empty while the art has not made it, so that a screen can be
 // built (and tested) before or without its pictures.
 inline TextureRegion pictureOf(const TextureRecord& record) { return record ? record->texture : TextureRegion(); }
+
+// Enables or disables each of the buttons that exists.
+inline void switchButtons(std::initializer_list<std::shared_ptr<Button>> buttons, bool enabled) {
+    for (const auto& btn : buttons) {
+        if (!btn) continue;
+        if (enabled)
+            btn->enable();
+        else
+            btn->disable();
+    }
+}
 
 } // namespace kv

@@ -20,17 +20,19 @@ void show(const std::shared_ptr<Image>& image, bool visible) {
 }
 
 // A stored mode counts when it is a number in 1..3; a fraction there is cut to its whole part.
-int storedMode(Logic& g) {
+ControlMode storedMode(Logic& g) {
     double value = 0;
-    if (!canonicalNumber(g.getSo("control_mode"), value) || value < 1 || value > 3) return 2;
-    return static_cast<int>(value);
+    if (!canonicalNumber(g.getSo("control_mode"), value) || value < modeNumber(ControlMode::classic) ||
+        value > modeNumber(ControlMode::joystick))
+        return ControlMode::arrows;
+    return static_cast<ControlMode>(static_cast<int>(value));
 }
 
 // The joystick only in its own mode, its knob back at the centre; boost and move-controls in
 // the two modes that have no other way to boost or to reach them.
 void showForMode(Logic& g) {
-    const bool joystick = g.control_mode == 3;
-    const bool buttons = g.control_mode == 2 || g.control_mode == 3;
+    const bool joystick = g.control_mode == ControlMode::joystick;
+    const bool buttons = g.control_mode == ControlMode::arrows || g.control_mode == ControlMode::joystick;
     show(g.joystick_bg_ii, joystick);
     show(g.joystick_ii, joystick);
     place(g.joystick_ii, g.jsx, g.jsy);
@@ -113,9 +115,11 @@ void Logic::repositionControls() {
     place(minimap_ii, mmx, mmy);
 }
 
+// After a resize the minimap marker follows at the next frame, as it does after a flip.
 void Logic::layoutControls() {
     repositionControls();
     place(flippa_ii, 0, 6 - mhh2);
+    locu_mtm = 0;
 }
 
 void Logic::hideControls() {

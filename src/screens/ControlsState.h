@@ -9,6 +9,9 @@
 
 namespace kv {
 
+// Where no tap began: so far from any touch that no second tap counts as near it.
+constexpr double kNoTap = 2147483647;
+
 // The controller's buttons and touch controls under their short names. The steering point, the
 // control mode, the joystick centre and the boost request live with the world (WorldState),
 // which reads them.
@@ -27,7 +30,7 @@ struct ControlsState {
     double boost_a = 0; // alpha of the boost button
     bool double_tap_accel = false;
     double last_touch_mtm = 0; // wall-clock ms of the last touch that reached the double-tap test
-    double ltxx = 2147483647, ltyy = 2147483647; // where it began; voided by a move
+    double ltxx = kNoTap, ltyy = kNoTap; // where it began; voided by a move
 
     // --- arrow-mode fingers: the first finger_count entries are in use, the rest are kept for reuse
     std::vector<std::unique_ptr<Finger>> fingers;

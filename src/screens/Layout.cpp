@@ -19,8 +19,8 @@ void placeNickname(Logic& g) {
     const auto& box = g.nick.nick_input_mc;
     if (!box) return;
     box->scaleX = box->scaleY = 1 / g.force_game_scale;
-    box->x = g.stage.stageWidth / 2.0;
-    box->y = g.stage.stageHeight / 2.0 - 20 / g.force_game_scale;
+    box->x = g.view_w / 2.0;
+    box->y = g.view_h / 2.0 - 20 / g.force_game_scale;
 }
 
 // The menu's corners: skin bottom-left, privacy bottom-right, settings top-right with its badge;
@@ -62,8 +62,8 @@ void placeMenuBackground(Logic& g) {
 
 } // namespace
 
-// Positions depend on the screen size as it was at start-up; a later change of the stage only
-// resizes the viewport, so this runs twice then and never again.
+// Runs twice at start-up (the second time with the match's layers in place) and again at every
+// change of the stage's size, menu and match alike: a desktop window can be resized at any time.
 void Logic::resize() {
     layoutScreen();
     placeNickname(*this);

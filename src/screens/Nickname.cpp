@@ -23,7 +23,7 @@ std::string buildSetting(const Stage& stage, const std::string& key) { return st
 bool onBox(Logic& g, const StageTouch& t) {
     const auto& box = g.nick.nick_input_mc;
     if (!box || !box->parent() || !box->visible || box->alpha <= 0) return false;
-    return box->bounds(nullptr).contains(t.x * g.force_game_scale, t.y * g.force_game_scale);
+    return box->bounds(nullptr).contains(g.unitsX(t.x), g.unitsY(t.y));
 }
 
 // The player's name for a match from what the box holds. The hidden promotional nickname, in

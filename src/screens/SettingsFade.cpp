@@ -1,6 +1,5 @@
 #include "game/Logic.h"
-
-#include <algorithm>
+#include "screens/LayerFade.h"
 
 namespace kv {
 
@@ -19,25 +18,12 @@ void closeSettingsScreen(Logic& g) {
 // Fade-in and fade-out take 20 ticks each; the nickname box fades the other way, and leaves the
 // native overlay while the panel covers the menu fully, since the overlay lies above everything.
 void Logic::fadeSettings() {
-    if (hiding_settings) {
-        if (stgsa == 1) nicknameOnOverlay(true);
-        if (stgsa != 0) stgsa -= vfr / 20;
-        if (stgsa <= 0) closeSettingsScreen(*this);
-    } else if (settings_shown && stgsa != 1) {
-        if (stgsa == 0) {
-            if (settings_layer) {
-                settings_layer->alpha = 0;
-                settings_layer->visible = true;
-            }
-            if (settingsokbtn) settingsokbtn->enable();
-        }
-        stgsa = std::min(1.0, stgsa + vfr / 20);
-        if (stgsa == 1) nicknameOnOverlay(false);
-    } else {
-        return;
-    }
-    nicknameAlpha(1 - stgsa);
-    if (settings_layer) settings_layer->alpha = stgsa;
+    fadeLayer(stgsa, settings_shown, hiding_settings, settings_layer.get(), vfr / 20,
+              {.shown = [this] { if (settingsokbtn) settingsokbtn->enable(); },
+               .full = [this] { nicknameOnOverlay(false); },
+               .leaving = [this] { nicknameOnOverlay(true); },
+               .gone = [this] { closeSettingsScreen(*this); },
+               .each = [this](double alpha) { nicknameAlpha(1 - alpha); }});
 }
 
 } // namespace kv

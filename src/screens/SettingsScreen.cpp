@@ -10,7 +10,7 @@ namespace {
 constexpr double kUnselected = 0.3;
 
 // A mode tile: an image button over the mode's picture, standing on its bottom edge's middle.
-std::shared_ptr<Button> modeTile(Logic& g, const TextureRecord& picture, double scale, double x, int mode) {
+std::shared_ptr<Button> modeTile(Logic& g, const TextureRecord& picture, double scale, double x, ControlMode mode) {
     auto btn = g.makeImageBtn(g.settings_layer, pictureOf(picture), scale);
     auto& image = static_cast<Image&>(*btn->ii);
     image.pivotX = image.texture().width() / 2.0;
@@ -24,22 +24,14 @@ std::shared_ptr<Button> modeTile(Logic& g, const TextureRecord& picture, double 
 
 std::shared_ptr<Image> imageOf(const Button& btn) { return std::static_pointer_cast<Image>(btn.ii); }
 
-void setTiles(Logic& g, bool enabled) {
-    for (const auto& btn : {g.sfabtn, g.sffbtn, g.sfjbtn}) {
-        if (!btn) continue;
-        if (enabled)
-            btn->enable();
-        else
-            btn->disable();
-    }
-}
+void setTiles(Logic& g, bool enabled) { switchButtons({g.sfabtn, g.sffbtn, g.sfjbtn}, enabled); }
 
 // The tile of the mode in force stands out; the other two are faded.
 void showSelectedTile(Logic& g) {
     const struct {
         const std::shared_ptr<Image>& tile;
-        int mode;
-    } tiles[] = {{g.sfa_ii, 2}, {g.sff_ii, 1}, {g.sfj_ii, 3}};
+        ControlMode mode;
+    } tiles[] = {{g.sfa_ii, ControlMode::arrows}, {g.sff_ii, ControlMode::classic}, {g.sfj_ii, ControlMode::joystick}};
     for (const auto& t : tiles)
         if (t.tile) t.tile->alpha = g.control_mode == t.mode ? 1 : kUnselected;
 }
@@ -51,9 +43,9 @@ void showSelectedTile(Logic& g) {
 void Logic::buildSettings() {
     sbg_ii = std::make_shared<Image>(pictureOf(textures.sbg_t));
     if (settings_layer) settings_layer->addChild(sbg_ii);
-    sfabtn = modeTile(*this, textures.sfa_t, 0.4, -180, 2);
-    sffbtn = modeTile(*this, textures.sff_t, 0.4, 0, 1);
-    sfjbtn = modeTile(*this, textures.sfj_t, 0.34, 180, 3);
+    sfabtn = modeTile(*this, textures.sfa_t, 0.4, -180, ControlMode::arrows);
+    sffbtn = modeTile(*this, textures.sff_t, 0.4, 0, ControlMode::classic);
+    sfjbtn = modeTile(*this, textures.sfj_t, 0.34, 180, ControlMode::joystick);
     sfa_ii = imageOf(*sfabtn);
     sff_ii = imageOf(*sffbtn);
     sfj_ii = imageOf(*sfjbtn);
@@ -75,11 +67,11 @@ void Logic::openSettings() {
 }
 
 // The mode is kept at once, whether or not the player presses OK.
-void Logic::chooseControlMode(int mode) {
+void Logic::chooseControlMode(ControlMode mode) {
     if (!settings_shown || hiding_settings) return;
     control_mode = mode;
     showSelectedTile(*this);
-    saveSo("control_mode", std::to_string(mode));
+    saveSo("control_mode", std::to_string(modeNumber(mode)));
     playSound("Click");
 }
 

@@ -12,8 +12,6 @@ namespace {
 constexpr int kPreviewPoints = 22;
 constexpr double kPointGap = 10;
 
-// The stored skin when it is a whole number in canonical form, else the default. Numbers above
-// the last skin are folded back by newSnake, as they are for a match.
 // A short straight body from the tail to just behind the head, all of it at rest.
 SnakePoints previewBody(Logic& g, double x, double y) {
     SnakePoints points;

@@ -1,21 +1,13 @@
 #include "game/Logic.h"
+#include "screens/LayerFade.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kv {
 
 namespace {
 
-void setChooserButtons(Logic& g, bool enabled) {
-    for (const auto& btn : {g.prevskinbtn, g.nextskinbtn, g.skinokbtn}) {
-        if (!btn) continue;
-        if (enabled)
-            btn->enable();
-        else
-            btn->disable();
-    }
-}
+void setChooserButtons(Logic& g, bool enabled) { switchButtons({g.prevskinbtn, g.nextskinbtn, g.skinokbtn}, enabled); }
 
 // The end of the fade-out. The menu's return has already removed the preview; this reset clears
 // what is left, unless a match has been started from the menu while the controls were still
@@ -35,22 +27,9 @@ void closeChooser(Logic& g) {
 // Fade-in and fade-out take 100 ticks each. OK during the fade-in fades out from the opacity
 // reached.
 void Logic::fadeSkinChooser() {
-    if (ending_skin) {
-        if (cska != 0) cska -= vfr / 100;
-        if (cska <= 0) closeChooser(*this);
-    } else if (choosing_skin && cska != 1) {
-        if (cska == 0) {
-            if (skin_layer) {
-                skin_layer->alpha = 0;
-                skin_layer->visible = true;
-            }
-            setChooserButtons(*this, true);
-        }
-        cska = std::min(1.0, cska + vfr / 100);
-    } else {
-        return;
-    }
-    if (skin_layer) skin_layer->alpha = cska;
+    fadeLayer(cska, choosing_skin, ending_skin, skin_layer.get(), vfr / 100,
+              {.shown = [this] { setChooserButtons(*this, true); },
+               .gone = [this] { closeChooser(*this); }});
 }
 
 // The preview's body waves, strongest at the tail and still at the head, and the view slides

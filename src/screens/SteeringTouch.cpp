@@ -7,7 +7,6 @@ namespace kv {
 
 namespace {
 
-constexpr double kVoid = 2147483647;
 constexpr double kBoostReach = 140;  // the boost button takes touches this far from its centre
 constexpr double kFlipReach = 40;    // likewise the move-controls button
 constexpr double kFlipCentreY = 32;  // its centre, top-left frame
@@ -84,7 +83,7 @@ void toggleFlip(Logic& g) {
 namespace steering {
 
 bool preempt(Logic& g, int64_t id, double x, double y) {
-    if (!liveSnake(g) || (g.control_mode != 2 && g.control_mode != 3)) return false;
+    if (!liveSnake(g) || (g.control_mode != ControlMode::arrows && g.control_mode != ControlMode::joystick)) return false;
     if (std::hypot(x - (g.mww2 + g.bsx), y - (g.mhh2 + g.bsy)) < kBoostReach) {
         g.boosting = true;
         g.playSound("Boost");
@@ -104,7 +103,7 @@ bool admitTouch(Logic& g) {
     for (int i = 0; i < g.finger_count; ++i) {
         Finger& f = *g.fingers[static_cast<size_t>(i)];
         if (f.dead) continue;
-        if (g.control_mode != 1) return false;
+        if (g.control_mode != ControlMode::classic) return false;
         release(g, f);
     }
     return true;
@@ -112,22 +111,22 @@ bool admitTouch(Logic& g) {
 
 void startSteering(Logic& g, int64_t id, double x, double y) {
     if (!liveSnake(g)) return;
-    if (g.control_mode == 2) {
+    if (g.control_mode == ControlMode::arrows) {
         startFinger(g, id, x, y);
         return;
     }
     // In classic mode the newest touch takes over; the joystick keeps its first touch.
-    if (g.control_touch_down && g.control_mode != 1) return;
+    if (g.control_touch_down && g.control_mode != ControlMode::classic) return;
     setSteeringFromTouch(g, x, y);
-    if (g.control_mode == 3) placeKnob(g);
+    if (g.control_mode == ControlMode::joystick) placeKnob(g);
     g.control_touch_down = true;
     g.control_touch_id = id;
 }
 
 bool moveSteering(Logic& g, int64_t id, double x, double y) {
-    if (std::abs(x - g.ltxx) > kTapWander || std::abs(y - g.ltyy) > kTapWander) g.ltxx = g.ltyy = kVoid;
+    if (std::abs(x - g.ltxx) > kTapWander || std::abs(y - g.ltyy) > kTapWander) g.ltxx = g.ltyy = kNoTap;
     if (g.boosting && id == g.boost_touch_id) return false;
-    if (g.control_mode == 2) {
+    if (g.control_mode == ControlMode::arrows) {
         for (int i = 0; i < g.finger_count; ++i) {
             Finger& f = *g.fingers[static_cast<size_t>(i)];
             if (f.dead || f.touch_id != id) continue;
@@ -139,7 +138,7 @@ bool moveSteering(Logic& g, int64_t id, double x, double y) {
         }
     } else if (g.control_touch_down && id == g.control_touch_id) {
         setSteeringFromTouch(g, x, y);
-        if (g.control_mode == 3) placeKnob(g);
+        if (g.control_mode == ControlMode::joystick) placeKnob(g);
     }
     return true;
 }

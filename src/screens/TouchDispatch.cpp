@@ -35,9 +35,9 @@ bool hitButton(Logic& g, int64_t id, double x, double y) {
 bool pressedBy(const TouchRegion& region, int64_t id) { return region.id == id && region.tgo->down; }
 } // namespace
 
-void Logic::onTouchBegin(const StageTouch& t) { startTouch(t.id, t.x * force_game_scale, t.y * force_game_scale); }
-void Logic::onTouchMove(const StageTouch& t) { trackTouch(t.id, t.x * force_game_scale, t.y * force_game_scale); }
-void Logic::onTouchEnd(const StageTouch& t) { endTouch(t.id, t.x * force_game_scale, t.y * force_game_scale); }
+void Logic::onTouchBegin(const StageTouch& t) { startTouch(t.id, unitsX(t.x), unitsY(t.y)); }
+void Logic::onTouchMove(const StageTouch& t) { trackTouch(t.id, unitsX(t.x), unitsY(t.y)); }
+void Logic::onTouchEnd(const StageTouch& t) { endTouch(t.id, unitsX(t.x), unitsY(t.y)); }
 
 void Logic::startTouch(int64_t id, double x, double y) {
     if (ccfr < kFramesBeforeInput) return;

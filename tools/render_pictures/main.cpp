@@ -1,9 +1,13 @@
 // render_pictures ASSETS LIST OUT: draws every picture that LIST names (ASSETS/NAME.svg, at the
 // scale the list gives it) and writes them as one raster bundle to OUT. Run by the build, so that
 // the game starts without drawing vector pictures.
+// render_pictures --icon SVG SIZE OUT: draws one picture centred in a SIZE x SIZE square and
+// writes it as PNG to OUT: the application icons that the install puts beside the desktop entry.
+#include "platform/bitmap/Bitmap.h"
 #include "platform/bitmap/RasterBundle.h"
 #include "platform/svg/SvgPicture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +47,36 @@ std::vector<Entry> readList(const fs::path& path) {
     return entries;
 }
 
+// Icon themes go up to 512 pixels; the bound keeps a mistyped size from asking for gigabytes.
+constexpr int kMaxIconSide = 1024;
+
+int parseIconSide(const std::string& text) {
+    size_t used = 0;
+    int side = 0;
+    try {
+        side = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || side < 1 || side > kMaxIconSide)
+        throw std::runtime_error("icon size must be a whole number from 1 to " + std::to_string(kMaxIconSide) + ": " + text);
+    return side;
+}
+
+void drawIcon(const fs::path& svg, int side, const fs::path& out) {
+    const std::optional<kv::SvgPicture> picture = kv::SvgPicture::load(svg);
+    if (!picture || picture->width() <= 0 || picture->height() <= 0)
+        throw std::runtime_error("cannot draw " + svg.string());
+    const double scale = side / std::max(picture->width(), picture->height());
+    kv::Matrix m = kv::Matrix::scaling(scale, scale);
+    m.translate((side - picture->width() * scale) / 2, (side - picture->height() * scale) / 2);
+    kv::Bitmap icon(side, side);
+    picture->renderInto(icon, m);
+    const fs::path temporary = out.string() + ".tmp";
+    if (!icon.savePng(temporary)) throw std::runtime_error("cannot write " + temporary.string());
+    fs::rename(temporary, out);
+}
+
 void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     const fs::path temporary = path.string() + ".tmp";
     {
@@ -56,11 +90,17 @@ void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: render_pictures ASSETS LIST OUT\n");
+    const bool icon = argc == 5 && std::string(argv[1]) == "--icon";
+    if (argc != 4 && !icon) {
+        std::fprintf(stderr, "usage: render_pictures ASSETS LIST OUT\n"
+                             "       render_pictures --icon SVG SIZE OUT\n");
         return 2;
     }
     try {
+        if (icon) {
+            drawIcon(argv[2], parseIconSide(argv[3]), argv[4]);
+            return 0;
+        }
         const fs::path assets = argv[1];
         std::vector<uint8_t> bundle;
         for (const Entry& e : readList(argv[2])) {

@@ -1,7 +1,7 @@
 #include "config/services/AdScheduler.h"
 
 #include "config/services/KvMobileUtils.h"
-#include "game/RandomUtil.h"
+#include "platform/core/RandomUtil.h"
 #include "platform/services/AdNetworks.h"
 #include "platform/core/Json.h"
 #include "platform/stage/Stage.h"

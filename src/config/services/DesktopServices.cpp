@@ -1,7 +1,6 @@
 #include "config/services/DesktopServices.h"
 
 #include "config/Settings.h"
-#include "render/art/Assets.h"
 #include "platform/stage/Stage.h"
 
 namespace kv {
@@ -23,8 +22,8 @@ int versionOf(const nlohmann::json& config) {
 } // namespace
 
 DesktopServices::DesktopServices(Stage& stage, HttpClient& http, const Settings& settings,
-                                 const nlohmann::json& config)
-    : http_(http), fileHostUrl_(settings.text("fileHostUrl")), analytics_(stage.dataDir / "analytics.jsonl", stage.clock),
+                                 const nlohmann::json& config, AssetReader builtIn)
+    : http_(http), builtIn_(std::move(builtIn)), fileHostUrl_(settings.text("fileHostUrl")), analytics_(stage.dataDir / "analytics.jsonl", stage.clock),
       notifications_(stage.dataDir, stage.post), rating_(stage.dialogs, stage.urls, stage.dataDir, versionOf(config), storePage(config)),
       chartboost_(stage.post), revmob_(stage.post),
       // The raw id: the facade itself treats "limited" as none.
@@ -40,7 +39,7 @@ ServicePlatform DesktopServices::platform() {
     p.chartboost = &chartboost_;
     p.revmob = &revmob_;
     p.admob = &admob_;
-    p.builtInImage = [](const std::string& file) { return embeddedAsset(file); };
+    p.builtInImage = builtIn_;
     return p;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/services/ServicePlatform.h"
+#include "platform/core/AssetReader.h"
 #include "platform/services/DesktopAdNetworks.h"
 #include "platform/services/DialogRatingService.h"
 #include "platform/services/FileAnalytics.h"
@@ -18,17 +19,21 @@ struct Stage;
 
 // The outside services as this machine has them: analytics and pending notifications as files of
 // the data directory, the rating prompt as a message box, ad networks that have nothing to show,
-// and no push service. The settings give the file host and the advertising id.
+// and no push service. The settings give the file host and the advertising id; `builtIn` reads
+// the images delivered with the game.
 class DesktopServices {
 public:
-    DesktopServices(Stage& stage, HttpClient& http, const Settings& settings, const nlohmann::json& config);
+    DesktopServices(Stage& stage, HttpClient& http, const Settings& settings, const nlohmann::json& config,
+                    AssetReader builtIn);
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
 
+    // The services, for the facade's configure().
     ServicePlatform platform();
 
 private:
     HttpClient& http_;
+    AssetReader builtIn_;
     std::string fileHostUrl_;
     FileAnalytics analytics_;
     FileNotificationScheduler notifications_;

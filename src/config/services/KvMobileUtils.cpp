@@ -1,6 +1,5 @@
 #include "config/services/KvMobileUtils.h"
 
-#include "config/Application.h"
 #include "config/services/GamePlayConfig.h"
 #include "platform/core/Log.h"
 #include "platform/net/DeviceFacts.h"
@@ -26,10 +25,8 @@ std::string withoutTrailingSlash(std::string url) {
 
 } // namespace
 
-KvMobileUtils::KvMobileUtils(Application& application, Clock& clockRef)
-    : app(application), clock(clockRef), timers(clockRef), ads(*this), promo(clockRef) {
-    app.utils = this;
-}
+KvMobileUtils::KvMobileUtils(EventSender& readiness, Clock& clockRef)
+    : clock(clockRef), timers(clockRef), ads(*this), promo(clockRef), readiness_(readiness) {}
 
 void KvMobileUtils::init(Stage* stage, nlohmann::json configRecord) {
     if (!stage) throw std::invalid_argument("KvMobileUtils.init: Stage can not be null!");
@@ -180,7 +177,7 @@ void KvMobileUtils::failurePath() {
     announce();
 }
 
-void KvMobileUtils::announce() { app.onAdConfEvent.dispatch(); }
+void KvMobileUtils::announce() { readiness_.dispatch(); }
 
 void KvMobileUtils::onDeactivate() {
     store->onDeactivate();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cloud/Lifetime.h"
 #include "config/FacadeStore.h"
 #include "config/services/AdScheduler.h"
 #include "config/services/NotificationPlan.h"
@@ -8,6 +7,8 @@
 #include "config/services/RemoteConfig.h"
 #include "config/services/ServicePlatform.h"
 #include "config/services/Timers.h"
+#include "platform/core/EventSender.h"
+#include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,6 @@
 
 namespace kv {
 
-class Application;
 struct HttpResult;
 struct Stage;
 
@@ -36,7 +36,9 @@ public:
     static constexpr const char* kConfigPath = "/qztgames/Kelvora+/AdsConfig.txt";
     static constexpr int NOT_INVITATION = 900;
 
-    KvMobileUtils(Application& application, Clock& clock);
+    // `readiness` is the application's onAdConfEvent, which announces each settling of the
+    // remote configuration.
+    KvMobileUtils(EventSender& readiness, Clock& clock);
     KvMobileUtils(const KvMobileUtils&) = delete;
     KvMobileUtils& operator=(const KvMobileUtils&) = delete;
 
@@ -45,19 +47,25 @@ public:
     // Throws std::invalid_argument "KvMobileUtils.init: Stage can not be null!" without a stage.
     void init(Stage* stage, nlohmann::json config);
 
-    Application& app;
     Clock& clock;
 
+    // The advertising id, none while unknown or when tracking is limited.
     std::optional<std::string> getDeviceID() const { return sGAID; }
+    // The device's model name, when known.
     std::optional<std::string> getDeviceModel() const;
+    // The operating system's name and version, when known.
     std::optional<std::string> getDeviceOS() const;
+    // False only when the HTTP client last found no network.
     bool hasInternetConnection() const;
     // With an empty `otherLabel` a one-button confirmation; otherwise `handler` gets the label picked.
     void showAlert(const std::string& message, const std::string& title, const std::string& closeLabel = "OK",
                    const std::string& otherLabel = "",
                    std::function<void(const std::string& label)> handler = nullptr);
+    // One line in the game's log.
     void log(const std::string& message) const;
 
+    // A full-screen ad at `location` when the ad strategy allows one; it waits while the remote
+    // configuration has not settled.
     void showFullscreenAd(const std::string& location, double timeoutSeconds = 10) {
         ads.showFullscreenAd(location, timeoutSeconds);
     }
@@ -68,12 +76,15 @@ public:
     // Once per displayed frame: the services' timers.
     void advance() { timers.advance(); }
 
+    // Fetches the remote configuration, unless a fetch began less than kRefetchMs ago.
     void fetchRemoteConfig();
     // A text of the configuration record, empty when it has none.
     std::string configText(const char* key) const;
     bool configured(const char* key) const { return !configText(key).empty(); }
 
+    // The outside services in use.
     ServicePlatform& platform() { return platform_; }
+    // The stage given to init(), null before it.
     Stage* stage() { return stage_; }
 
     // Facade state.
@@ -104,6 +115,7 @@ private:
     void onDeactivate();
     void onActivate();
 
+    EventSender& readiness_;
     ServicePlatform platform_;
     Stage* stage_ = nullptr;
     Lifetime lifetime_;

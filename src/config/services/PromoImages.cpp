@@ -60,7 +60,7 @@ struct PromoImages::Load {
     }
 };
 
-void PromoImages::configure(HttpClient* http, std::string baseUrl, fs::path cacheDir, BuiltIn builtIn) {
+void PromoImages::configure(HttpClient* http, std::string baseUrl, fs::path cacheDir, AssetReader builtIn) {
     http_ = http;
     baseUrl_ = std::move(baseUrl);
     cacheDir_ = std::move(cacheDir);

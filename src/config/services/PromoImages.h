@@ -1,8 +1,9 @@
 #pragma once
 
-#include "cloud/Lifetime.h"
 #include "platform/bitmap/Bitmap.h"
+#include "platform/core/AssetReader.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Lifetime.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -33,11 +34,11 @@ public:
     // of texels and 16 MiB of files, however many names the remote list has.
     static constexpr size_t kMaxImages = 8;
     static constexpr long kDownloadDeadlineMs = 20000;
-    using BuiltIn = std::function<std::span<const uint8_t>(const std::string& file)>;
 
     explicit PromoImages(Clock& clock) : clock_(clock) {}
 
-    void configure(HttpClient* http, std::string baseUrl, std::filesystem::path cacheDir, BuiltIn builtIn);
+    // Before load(): where images come from (any of them may be missing) and where they are cached.
+    void configure(HttpClient* http, std::string baseUrl, std::filesystem::path cacheDir, AssetReader builtIn);
 
     // Brings the image of every named game into memory. `available` is called once per image that
     // becomes available (or was already in memory); `settled` once, when every name has been
@@ -50,7 +51,9 @@ public:
     // A name becomes a file name and part of a URL: only letters, digits, blanks, '+', '-', '_'
     // and '.', not starting with '.'.
     static bool isSafeName(const std::string& name);
+    // `name` for a URL: bytes other than letters, digits and "-_.~" as %XX.
     static std::string percentEncoded(const std::string& name);
+    // Where the image of `name` is cached in the data directory.
     std::filesystem::path cacheFile(const std::string& name) const;
 
 private:
@@ -68,7 +71,7 @@ private:
     HttpClient* http_ = nullptr;
     std::string baseUrl_;
     std::filesystem::path cacheDir_;
-    BuiltIn builtIn_;
+    AssetReader builtIn_;
     Lifetime lifetime_;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <span>
+#include "platform/core/AssetReader.h"
+
 #include <string>
 
 namespace kv {
@@ -31,7 +30,7 @@ struct ServicePlatform {
     AdMob* admob = nullptr;
     PushService* push = nullptr;
     // The images built into the application, by file name ("<game>.png"); empty when absent.
-    std::function<std::span<const uint8_t>(const std::string& file)> builtInImage;
+    AssetReader builtInImage;
 };
 
 } // namespace kv

@@ -1,7 +1,5 @@
 #include "game/bots/Bots.h"
 
-#include "game/Logic.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -33,57 +31,56 @@ double botCowardice(double r) { return 84 * (1.5 + r * 4); }
 // An id that no living snake has; -1 when every draw was taken.
 int Bots::freeId() {
     for (int i = 0; i < kIdDraws; ++i) {
-        const int id = static_cast<int>(10 + g.stage.random.next() * 65000);
-        if (!g.os.contains(id)) return id;
+        const int id = static_cast<int>(10 + random.next() * 65000);
+        if (!w.os.contains(id)) return id;
     }
     return -1;
 }
 
 void Bots::birth() {
-    if (!g.snake || g.snakes.size() >= kMaxSnakes) return;
-    if (g.currentTime - last_fake_snake_creation_tm <= kBirthGap) return;
-    last_fake_snake_creation_tm = g.currentTime;
-    Random& random = g.stage.random;
-    const Snake& player = *g.snake;
+    if (!w.snake || w.snakes.size() >= kMaxSnakes) return;
+    if (t.currentTime - last_fake_snake_creation_tm <= kBirthGap) return;
+    last_fake_snake_creation_tm = t.currentTime;
+    const Snake& player = *w.snake;
 
     const int id = freeId();
     if (id < 0) return;
 
     int skin = static_cast<int>(random.next() * 9);
-    if (random.next() < 0.75) skin = std::min(g.max_skin_cv, static_cast<int>(random.next() * (g.max_skin_cv + 1)));
+    if (random.next() < 0.75) skin = std::min(w.max_skin_cv, static_cast<int>(random.next() * (w.max_skin_cv + 1)));
 
     double a = random.next() * WorldState::pi2;
     const double hx = std::trunc(player.xx + std::cos(a) * kBirthRing);
     const double hy = std::trunc(player.yy + std::sin(a) * kBirthRing);
 
     const std::string* nick = nullptr;
-    if (!g.fake_names.empty()) {
-        const size_t count = g.fake_names.size();
-        nick = &g.fake_names[std::min(count - 1, static_cast<size_t>(random.next() * count))];
+    if (!t.fake_names.empty()) {
+        const size_t count = t.fake_names.size();
+        nick = &t.fake_names[std::min(count - 1, static_cast<size_t>(random.next() * count))];
     }
 
-    const int n = botPoints(g.world.lengthScore(player), random.next());
+    const int n = botPoints(world.lengthScore(player), random.next());
 
     // Facing back towards the player's side, give or take a quarter of a right angle.
     a += random.next() * 0.9 - 0.45;
     const double heading = a + WorldState::pi1;
     if (!layBody(hx, hy, a, n)) return;
 
-    SnakePoints pts = g.world.takeBody();
+    SnakePoints pts = world.takeBody();
     pts.reserve(body.size());
-    for (auto it = body.rbegin(); it != body.rend(); ++it) pts.push_back(g.world.takePoint(it->x, it->y, it->dx, it->dy));
+    for (auto it = body.rbegin(); it != body.rend(); ++it) pts.push_back(world.takePoint(it->x, it->y, it->dx, it->dy));
 
-    auto s = g.world.newSnake(id, hx, hy, skin, heading, std::move(pts));
+    auto s = world.newSnake(id, hx, hy, skin, heading, std::move(pts));
     // Copied into the record's own room: a recycled record has one.
     if (nick) s->nick = *nick;
     s->wang = heading;
-    s->sp = g.normalSpeed1;
-    s->spang = std::min(1.0, s->sp / g.spangdv);
+    s->sp = w.normalSpeed1;
+    s->spang = std::min(1.0, s->sp / w.spangdv);
     s->fam = 0;
     s->cowardice = botCowardice(random.next());
-    g.world.updateSize(*s);
+    world.updateSize(*s);
     s->sep = s->wsep;
-    g.world.snl(*s);
+    world.snl(*s);
 }
 
 // Lays n points outwards from the head along a slowly bending line, head end first. Fails at the
@@ -92,20 +89,20 @@ bool Bots::layBody(double hx, double hy, double& a, int n) {
     body.clear();
     double x = hx, y = hy;
     for (int i = 0; i < n; ++i) {
-        const double dx = std::cos(a) * g.msl, dy = std::sin(a) * g.msl;
+        const double dx = std::cos(a) * w.msl, dy = std::sin(a) * w.msl;
         x += dx;
         y += dy;
-        if (std::hypot(x - g.gameRadius, y - g.gameRadius) > g.gameRadius98) return false;
+        if (std::hypot(x - w.gameRadius, y - w.gameRadius) > w.gameRadius98) return false;
         if (crowded(x, y)) return false;
         body.push_back({x, y, dx, dy});
-        a += 3 * (g.stage.random.next() - 0.5) / n;
+        a += 3 * (random.next() - 0.5) / n;
     }
     return true;
 }
 
 bool Bots::crowded(double x, double y) const {
-    for (size_t i = g.snakes.size(); i-- > 0;) {
-        const auto& pts = g.snakes[i]->pts;
+    for (size_t i = w.snakes.size(); i-- > 0;) {
+        const auto& pts = w.snakes[i]->pts;
         for (size_t j = pts.size(); j-- > 0;) {
             const SnakePoint& p = *pts[j];
             if (p.dying) break;

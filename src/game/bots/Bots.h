@@ -1,12 +1,23 @@
 #pragma once
 
+#include "game/world/World.h"
+#include "platform/core/Random.h"
+
+#include <string>
 #include <vector>
 
 namespace kv {
 
-class Logic;
-struct Snake;
-struct SnakePoint;
+// Controller fields the computer snakes read but do not own: the clock, the names left over by
+// the leaderboard, and the far box around the view that the camera keeps.
+struct BotLinks {
+    const double& currentTime;
+    const std::vector<std::string>& fake_names;
+    const double& spx1;
+    const double& spy1;
+    const double& spx2;
+    const double& spy2;
+};
 
 // Points of a new computer snake, chosen by the player's shown length and r in [0, 1): the
 // better the player does, the bigger the snakes that turn up around it.
@@ -19,7 +30,8 @@ double botCowardice(double r);
 // The same steering can drive the player's snake, so that a match plays itself.
 class Bots {
 public:
-    explicit Bots(Logic& logic) : g(logic) {}
+    Bots(WorldState& state, World& worldRef, const BotLinks& links, Random& randomRef)
+        : w(state), world(worldRef), t(links), random(randomRef) {}
 
     // In the 100 ms step, after eating and boost cost: at most one birth every 800 ms while fewer
     // than 15 snakes exist.
@@ -54,7 +66,10 @@ private:
     double fleeAngle(const Snake& s, const SnakePoint& p) const;
     bool insideFarBox(const Snake& s) const;
 
-    Logic& g;
+    WorldState& w;
+    World& world;
+    BotLinks t;
+    Random& random;
     // Reused by every birth: the laid-out body before it becomes points.
     std::vector<Step> body;
 };

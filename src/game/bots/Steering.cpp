@@ -1,7 +1,5 @@
 #include "game/bots/Bots.h"
 
-#include "game/Logic.h"
-
 #include <cmath>
 #include <limits>
 
@@ -19,10 +17,10 @@ double towards(const Snake& s, double x, double y) { return std::atan2(y - s.yy,
 } // namespace
 
 void Bots::steer() {
-    if (!g.snake) return;
-    const Snake& player = *g.snake;
-    for (size_t i = g.snakes.size(); i-- > 0;) {
-        Snake& s = *g.snakes[i];
+    if (!w.snake) return;
+    const Snake& player = *w.snake;
+    for (size_t i = w.snakes.size(); i-- > 0;) {
+        Snake& s = *w.snakes[i];
         if (&s == &player) continue;
         const SnakePoint* obstacle = nearestObstacle(s);
         switchSide(s, obstacle != nullptr);
@@ -41,7 +39,7 @@ void Bots::steer() {
         } else {
             a = towards(s, player.xx, player.yy);
         }
-        g.world.steerTowards(s, a);
+        world.steerTowards(s, a);
     }
 }
 
@@ -49,7 +47,7 @@ void Bots::autopilot(Snake& player) {
     if (player.dead) return;
     // The player's snake is born without caution (it is the player's to steer): without one it
     // would see no obstacle and never flee.
-    if (player.cowardice == 0) player.cowardice = botCowardice(g.stage.random.next());
+    if (player.cowardice == 0) player.cowardice = botCowardice(random.next());
     const SnakePoint* obstacle = nearestObstacle(player);
     switchSide(player, obstacle != nullptr);
     // Unlike a new computer snake, the player's snake goes for food from the start.
@@ -57,28 +55,28 @@ void Bots::autopilot(Snake& player) {
     updateDash(player);
     player.accelerating = player.excited;
 
-    const double fromCentre = std::hypot(player.xx - g.gameRadius, player.yy - g.gameRadius);
+    const double fromCentre = std::hypot(player.xx - w.gameRadius, player.yy - w.gameRadius);
     double a;
-    if (fromCentre > g.gameRadius98 - kEdgeMargin) {
-        a = towards(player, g.gameRadius, g.gameRadius);
+    if (fromCentre > w.gameRadius98 - kEdgeMargin) {
+        a = towards(player, w.gameRadius, w.gameRadius);
     } else if (obstacle) {
         a = fleeAngle(player, *obstacle);
     } else if (player.target_food) {
         a = towards(player, player.target_food->xx, player.target_food->yy);
     } else {
-        a = towards(player, g.gameRadius, g.gameRadius);
+        a = towards(player, w.gameRadius, w.gameRadius);
     }
-    g.world.steerTowards(player, a);
+    world.steerTowards(player, a);
 }
 
 // The nearest body point within the fleeing distance, by the larger of |dx| and |dy|. Seeing
 // one puts off the next choice of food, so a snake that had to flee looks for food afresh soon.
 const SnakePoint* Bots::nearestObstacle(Snake& s) {
     double reach = s.accelerating ? 2 * s.cowardice : s.cowardice;
-    const Snake* player = g.snake.get();
+    const Snake* player = w.snake.get();
     const SnakePoint* found = nullptr;
-    for (size_t i = g.snakes.size(); i-- > 0;) {
-        const Snake& o = *g.snakes[i];
+    for (size_t i = w.snakes.size(); i-- > 0;) {
+        const Snake& o = *w.snakes[i];
         if (&o == &s) continue;
         const int skip = &o == player ? kIgnoredPlayerPoints : 0;
         int m = 0;
@@ -88,7 +86,7 @@ const SnakePoint* Bots::nearestObstacle(Snake& s) {
             if (++m <= skip) continue;
             const double d = chebyshev(p.xx - s.xx, p.yy - s.yy);
             if (d >= reach) continue;
-            if (!found) s.change_target_after_mtm = g.currentTime + 1000 + static_cast<int>(g.stage.random.next() * 500);
+            if (!found) s.change_target_after_mtm = t.currentTime + 1000 + static_cast<int>(random.next() * 500);
             reach = d;
             found = &p;
         }
@@ -97,19 +95,19 @@ const SnakePoint* Bots::nearestObstacle(Snake& s) {
 }
 
 void Bots::switchSide(Snake& s, bool obstacle) {
-    if (obstacle || g.currentTime - s.last_avoidance_dir_change_mtm <= kSideSwitch) return;
-    s.last_avoidance_dir_change_mtm = g.currentTime;
+    if (obstacle || t.currentTime - s.last_avoidance_dir_change_mtm <= kSideSwitch) return;
+    s.last_avoidance_dir_change_mtm = t.currentTime;
     s.avoidance_dir = s.avoidance_dir == 1 ? 2 : 1;
 }
 
 // `dueWithoutTime`: whether a snake that never had a target-change time may choose now.
 void Bots::chooseFood(Snake& s, bool dueWithoutTime) {
-    const bool due = s.change_target_after_mtm ? g.currentTime > *s.change_target_after_mtm : dueWithoutTime;
+    const bool due = s.change_target_after_mtm ? t.currentTime > *s.change_target_after_mtm : dueWithoutTime;
     if (!due && !(s.target_food && s.target_food->eaten)) return;
     std::shared_ptr<Food> best;
     double bestDistance = std::numeric_limits<double>::infinity();
-    for (int i = g.totalFoods; i >= 0; --i) {
-        const std::shared_ptr<Food>& f = g.foods[static_cast<size_t>(i)];
+    for (int i = w.totalFoods; i >= 0; --i) {
+        const std::shared_ptr<Food>& f = w.foods[static_cast<size_t>(i)];
         if (f->eaten) continue;
         const double d = chebyshev(f->xx - s.xx, f->yy - s.yy);
         if (d < bestDistance) {
@@ -119,33 +117,33 @@ void Bots::chooseFood(Snake& s, bool dueWithoutTime) {
     }
     if (!best) return;
     s.target_food = std::move(best);
-    s.change_target_after_mtm = g.currentTime + 3000 + static_cast<int>(g.stage.random.next() * 500);
+    s.change_target_after_mtm = t.currentTime + 3000 + static_cast<int>(random.next() * 500);
 }
 
 // Only snakes of some size chase, and only a player of some size is chased; one chase start
 // holds every other back for a while, the less the bigger the player is.
 void Bots::updateChase(Snake& s, const Snake& player) {
-    const double now = g.currentTime;
+    const double now = t.currentTime;
     if (s.violent) {
         if (now > s.stop_violence_after_tm) s.violent = false;
         return;
     }
     if (s.sct <= 10 || player.sct <= 7 || now <= allow_violence_after_tm) return;
-    if (g.stage.random.next() >= 0.3) return;
+    if (random.next() >= 0.3) return;
     s.violent = true;
     allow_violence_after_tm = now + 16000 - (player.sct - 7) * 25;
-    s.stop_violence_after_tm = now + 4000 + std::floor(g.stage.random.next() * 7500);
+    s.stop_violence_after_tm = now + 4000 + std::floor(random.next() * 7500);
 }
 
 void Bots::updateDash(Snake& s) {
-    const double now = g.currentTime;
+    const double now = t.currentTime;
     if (s.excited) {
         if (now > s.stop_excitement_after_tm) s.excited = false;
         return;
     }
-    if (s.sct <= 10 || g.stage.random.next() >= 0.001) return;
+    if (s.sct <= 10 || random.next() >= 0.001) return;
     s.excited = true;
-    s.stop_excitement_after_tm = now + 500 + std::floor(g.stage.random.next() * 3000);
+    s.stop_excitement_after_tm = now + 500 + std::floor(random.next() * 3000);
 }
 
 // Straight away from the point, veering to the snake's current side.

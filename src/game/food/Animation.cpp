@@ -1,7 +1,7 @@
 #include "game/food/FoodField.h"
 
-#include "game/Logic.h"
 #include "platform/display/Image.h"
+#include "platform/display/QuadBatch.h"
 
 #include <cmath>
 #include <numbers>
@@ -16,15 +16,15 @@ constexpr double kGrowTicks = 150;
 void FoodField::animate() {
     if (has_moving_food) {
         has_moving_food = false;
-        g.moving_food_batch->reset();
+        t.moving_food_batch->reset();
     }
-    for (int i = g.totalFoods; i >= 0; --i) {
-        Food& f = *g.foods[static_cast<size_t>(i)];
+    for (int i = w.totalFoods; i >= 0; --i) {
+        Food& f = *w.foods[static_cast<size_t>(i)];
         if (f.eaten) {
-            f.eaten_fr += g.vfr / kSwallowTicks;
+            f.eaten_fr += t.vfr / kSwallowTicks;
             const auto eater = f.eaten_by.lock();
             if (f.eaten_fr >= 1 || !eater) {
-                g.world.removeFood(i);
+                world.removeFood(i);
                 continue;
             }
             swallow(f, *eater);
@@ -34,13 +34,13 @@ void FoodField::animate() {
             f.ry = f.yy;
         }
         // Fully grown food is drawn by its sector batch; only food in motion is drawn here.
-        if ((f.eaten || f.fr < 1) && g.moving_food_batch && inFoodBox(f.rx, f.ry)) {
+        if ((f.eaten || f.fr < 1) && t.moving_food_batch && inFoodBox(f.rx, f.ry)) {
             Image& image = imageOf(f);
             image.x = f.rx;
             image.y = f.ry;
             image.scaleX = image.scaleY = f.rad * foodScale(f.sz);
             image.alpha = f.fr;
-            g.moving_food_batch->addImage(image);
+            t.moving_food_batch->addImage(image);
             has_moving_food = true;
         }
     }
@@ -58,7 +58,7 @@ void FoodField::swallow(Food& f, const Snake& eater) {
 }
 
 void FoodField::growIn(Food& f) {
-    f.fr += f.rsp * g.vfr / kGrowTicks;
+    f.fr += f.rsp * t.vfr / kGrowTicks;
     if (f.fr >= 1) {
         f.fr = 1;
         f.rad = 1;
@@ -74,7 +74,7 @@ void FoodField::growIn(Food& f) {
 }
 
 bool FoodField::inFoodBox(double x, double y) const {
-    return x >= g.fpx1 && x <= g.fpx2 && y >= g.fpy1 && y <= g.fpy2;
+    return x >= t.fpx1 && x <= t.fpx2 && y >= t.fpy1 && y <= t.fpy2;
 }
 
 } // namespace kv

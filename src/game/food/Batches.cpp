@@ -1,7 +1,8 @@
 #include "game/food/FoodField.h"
 
-#include "game/Logic.h"
 #include "platform/display/Image.h"
+#include "platform/display/QuadBatch.h"
+#include "platform/display/Sprite.h"
 
 namespace kv {
 
@@ -19,7 +20,7 @@ void FoodField::join(Food& f) {
 // reused rather than destroyed, so that a long match does not keep making them.
 FoodBatch& FoodField::batchFor(int sx, int sy) {
     FoodBatch* free = nullptr;
-    for (auto it = g.food_batches.rbegin(); it != g.food_batches.rend(); ++it) {
+    for (auto it = w.food_batches.rbegin(); it != w.food_batches.rend(); ++it) {
         FoodBatch& b = **it;
         if (b.used && b.sx == sx && b.sy == sy) return b;
         if (!b.used && !free) free = &b;
@@ -27,10 +28,10 @@ FoodBatch& FoodField::batchFor(int sx, int sy) {
     FoodBatch& b = free ? *free : newBatch();
     b.sx = sx;
     b.sy = sy;
-    b.xx = sx * g.sector_size;
-    b.yy = sy * g.sector_size;
-    b.xx2 = b.xx + g.sector_size;
-    b.yy2 = b.yy + g.sector_size;
+    b.xx = sx * w.sector_size;
+    b.yy = sy * w.sector_size;
+    b.xx2 = b.xx + w.sector_size;
+    b.yy2 = b.yy + w.sector_size;
     // A free batch was emptied when it lost its last pellet; this only guards the new sector
     // against quads left from the old one.
     b.batch->reset();
@@ -46,9 +47,9 @@ FoodBatch& FoodField::newBatch() {
     b->batch->reserve(256);
     b->batch->visible = false;
     b->batch->touchable = false;
-    if (g.food_layer) g.food_layer->addChild(b->batch);
-    g.food_batches.push_back(std::move(b));
-    return *g.food_batches.back();
+    if (t.food_layer) t.food_layer->addChild(b->batch);
+    w.food_batches.push_back(std::move(b));
+    return *w.food_batches.back();
 }
 
 void FoodField::addToBatch(FoodBatch& b, const Food& f) {
@@ -61,11 +62,11 @@ void FoodField::addToBatch(FoodBatch& b, const Food& f) {
 }
 
 void FoodField::showBatches() {
-    if (!g.snake) return;
-    for (auto& held : g.food_batches) {
+    if (!w.snake) return;
+    for (auto& held : w.food_batches) {
         FoodBatch& b = *held;
         if (!b.used) continue;
-        const bool touches = b.xx2 >= g.fpx1 && b.yy2 >= g.fpy1 && b.xx <= g.fpx2 && b.yy <= g.fpy2;
+        const bool touches = b.xx2 >= t.fpx1 && b.yy2 >= t.fpy1 && b.xx <= t.fpx2 && b.yy <= t.fpy2;
         if (touches == b.shown) continue;
         b.shown = touches;
         b.batch->visible = touches;
@@ -74,18 +75,18 @@ void FoodField::showBatches() {
 
 void FoodField::rebuildBatches() {
     bool any_regenerating = false;
-    for (auto& b : g.food_batches) {
+    for (auto& b : w.food_batches) {
         if (!b->regenerating) continue;
         b->batch->reset();
         any_regenerating = true;
     }
     if (!any_regenerating) return;
 
-    for (int i = g.totalFoods; i >= 0; --i) {
-        const Food& f = *g.foods[static_cast<size_t>(i)];
+    for (int i = w.totalFoods; i >= 0; --i) {
+        const Food& f = *w.foods[static_cast<size_t>(i)];
         if (f.fr >= 1 && !f.eaten && f.food_batch && f.food_batch->regenerating) addToBatch(*f.food_batch, f);
     }
-    for (auto& b : g.food_batches) {
+    for (auto& b : w.food_batches) {
         b->regenerating = false;
         if (b->used && b->count == 0) {
             b->used = false;

@@ -1,7 +1,5 @@
 #include "game/food/FoodField.h"
 
-#include "game/Logic.h"
-
 #include <cmath>
 
 namespace kv {
@@ -16,22 +14,22 @@ void FoodField::eat(const std::shared_ptr<Snake>& eater) {
     const double my = s.yy + std::sin(s.ang) * reach;
     const double box = 70 * s.sc13;
     const double radius2 = 1600 * s.sc13;
-    const bool player = eater == g.snake;
+    const bool player = eater == w.snake;
 
-    for (int i = g.totalFoods; i >= 0; --i) {
-        Food& f = *g.foods[static_cast<size_t>(i)];
+    for (int i = w.totalFoods; i >= 0; --i) {
+        Food& f = *w.foods[static_cast<size_t>(i)];
         if (f.eaten) continue;
         const double dx = f.xx - mx, dy = f.yy - my;
         if (std::abs(dx) > box || std::abs(dy) > box || dx * dx + dy * dy >= radius2) continue;
 
         f.eaten = true;
-        g.world.releaseFood(f);
+        world.releaseFood(f);
         f.eaten_by = eater;
         f.eaten_fr = 0;
-        if (player) g.playEat();
+        if (player) playerAte();
         // Big snakes gain less from the same pellet.
-        s.fam += g.world.growthFactor(s.sct + s.fam) * f.sz * f.sz * 25 / 7845;
-        g.world.snl(s);
+        s.fam += world.growthFactor(s.sct + s.fam) * f.sz * f.sz * 25 / 7845;
+        world.snl(s);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "game/food/FoodField.h"
 
-#include "game/Logic.h"
 #include "platform/display/Image.h"
+#include "platform/display/QuadBatch.h"
 #include "platform/display/Texture.h"
 
 namespace kv {
@@ -11,7 +11,8 @@ constexpr int kFoodColours = 29;
 constexpr int kFoodImageSize = 64;
 } // namespace
 
-FoodField::FoodField(Logic& logic) : g(logic) {
+FoodField::FoodField(WorldState& state, World& worldRef, const FoodLinks& links, Random& randomRef)
+    : w(state), world(worldRef), t(links), random(randomRef) {
     // One texture for all colours, as the packed sheet will be: a batch draws from one texture.
     auto sheet = Texture::ofSize(kFoodImageSize, kFoodImageSize);
     images.reserve(kFoodColours);
@@ -28,9 +29,9 @@ Image& FoodField::imageOf(const Food& f) {
 }
 
 void FoodField::clear() {
-    if (g.moving_food_batch) g.moving_food_batch->reset();
+    if (t.moving_food_batch) t.moving_food_batch->reset();
     has_moving_food = false;
-    for (auto& b : g.food_batches) {
+    for (auto& b : w.food_batches) {
         if (b->batch) {
             b->batch->reset();
             b->batch->visible = false;

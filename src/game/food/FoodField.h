@@ -1,22 +1,37 @@
 #pragma once
 
+#include "game/world/World.h"
+#include "platform/core/Random.h"
+
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace kv {
 
 class Image;
-class Logic;
-struct Food;
-struct FoodBatch;
-struct Snake;
+class QuadBatch;
+class Sprite;
+
+// Controller fields the food reads but does not own: the ticks of this frame, the food box
+// around the view that the camera keeps, and the two places of the display tree it draws into
+// (empty until the display root exists).
+struct FoodLinks {
+    const double& vfr;
+    const double& fpx1;
+    const double& fpy1;
+    const double& fpx2;
+    const double& fpy2;
+    const std::shared_ptr<QuadBatch>& moving_food_batch;
+    const std::shared_ptr<Sprite>& food_layer;
+};
 
 // The food around the player: new pellets near the player's head, removal of far food, eating
 // and growth, the growing and swallowing animation, and the per-sector batches that draw fully
 // grown food without any cost per frame until one of their pellets leaves.
 class FoodField {
 public:
-    explicit FoodField(Logic& logic);
+    FoodField(WorldState& state, World& world, const FoodLinks& links, Random& random);
 
     // Every frame of a match, right after the player's steering: now and then a pellet appears
     // 300 to 1250 units from the player's head, more often while food is scarce.
@@ -46,6 +61,9 @@ public:
     // The moving-food batch got at least one image in the last animation.
     bool has_moving_food = false;
 
+    // The player's snake took a pellet; silent until the controller installs it.
+    std::function<void()> playerAte = [] {};
+
 private:
     void join(Food& f);
     FoodBatch& batchFor(int sx, int sy);
@@ -56,7 +74,10 @@ private:
     void growIn(Food& f);
     bool inFoodBox(double x, double y) const;
 
-    Logic& g;
+    WorldState& w;
+    World& world;
+    FoodLinks t;
+    Random& random;
 };
 
 // Drawn scale of a pellet of size `sz` at full growth.

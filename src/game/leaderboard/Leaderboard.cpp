@@ -130,7 +130,9 @@ void Leaderboard::writeLines() {
     for (size_t n = 1; n <= s.highscore_count; ++n) {
         const LeaderEntry& entry = *list[list.size() - n];
         LeaderLine& line = s.highscore_lines[n - 1];
-        line.place = "#" + std::to_string(n);
+        // A char, not "#": with a literal here GCC 12 at -O3 warns (-Wrestrict) that the copy
+        // inside operator+ may overlap itself. It cannot; it is that version's false positive.
+        line.place = '#' + std::to_string(n);
         line.name = entry.n;
         const double whole = std::floor(entry.v);
         line.score = std::to_string(world.lengthScore(static_cast<int>(whole), entry.v - whole));

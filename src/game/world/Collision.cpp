@@ -124,7 +124,7 @@ void World::dropBody(const Snake& s) {
 void World::kill(Snake& s) {
     const auto it = w.os.find(s.id);
     if (it != w.os.end() && it->second.get() == &s) w.os.erase(it);
-    s.id = -1234;
+    s.id = kDeadSnakeId;
     s.dead = true;
     s.dead_amt = 0;
     s.edir = 0;

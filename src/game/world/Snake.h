@@ -19,10 +19,24 @@ struct Food;
 // in a match: the longest colour sequence of any skin, and an antenna's nodes.
 constexpr size_t kSkinColoursRoom = 32;
 constexpr size_t kAntennaNodes = 9;
+// The id of a dead snake, which no living snake has: nothing finds it by id while it fades out.
+constexpr int kDeadSnakeId = -1234;
+
+// The head parts a skin sets; as they are here for a skin without special ones.
+struct HeadParts {
+    double swell = 0.06; // widening of the four head-most body images
+    double er = 6;       // eye radius at scale 1
+    double eo = 0;       // eye outline: extra diameter; none while 0
+    double ed = 6;       // eye distance ahead of the head centre
+    double esp = 6;      // eye distance sideways
+    double easp = 0.1;   // turn rate of the drawn head angle per tick
+    bool slg = false;    // head ornaments
+    bool antenna = false;
+};
 
 // One snake, the player's or a computer snake. Plain data: the world's operations move it, the
 // skin gives it its look and the renderer draws it.
-struct Snake {
+struct Snake : HeadParts {
     // --- identity and look
     int id = 0;
     std::string nick;
@@ -34,15 +48,7 @@ struct Snake {
     uint32_t cs = 0;           // name colour, 0xRRGGBB
     uint32_t arrow_color = 0;  // steering arrows, 0xRRGGBB
 
-    // --- head parts set by the skin
-    double swell = 0.06; // widening of the four head-most body images
-    double er = 6;       // eye radius at scale 1
-    double eo = 0;       // eye outline: extra diameter; none while 0
-    double ed = 6;       // eye distance ahead of the head centre
-    double esp = 6;      // eye distance sideways
-    double easp = 0.1;   // turn rate of the drawn head angle per tick
-    bool slg = false;    // head ornaments
-    bool antenna = false;
+    // --- head parts set by the skin (HeadParts), then the antenna's
     std::vector<double> atx, aty, atvx, atvy; // antenna nodes: positions and velocities
     double atba = 0;     // bulb angle
     uint32_t atc2 = 0;   // tint of the antenna links

@@ -71,56 +71,6 @@ void World::easeSpacing(Snake& s) {
         s.sep = std::max(s.wsep, s.sep - 0.003);
 }
 
-// Turning stops at the wanted heading instead of overshooting it.
-void World::turn(Snake& s, double m) {
-    if (s.dir == 1) {
-        s.ang = wrapAngle(s.ang - m);
-        if (angleDifference(s.wang, s.ang) > 0) {
-            s.ang = s.wang;
-            s.dir = 0;
-        }
-    } else if (s.dir == 2) {
-        s.ang = wrapAngle(s.ang + m);
-        if (angleDifference(s.wang, s.ang) < 0) {
-            s.ang = s.wang;
-            s.dir = 0;
-        }
-    } else {
-        s.ang = s.wang;
-    }
-}
-
-// Eyes and ornaments follow the direction from the body to the head, which changes abruptly
-// whenever a point is laid; the reference therefore slides to the new point and the drawn
-// angle turns at the skin's own rate.
-void World::turnDrawnHead(Snake& s) {
-    if (s.ehl < 1) s.ehl = std::min(1.0, s.ehl + 0.03 * t.vfr);
-    if (!s.pts.empty()) {
-        const SnakePoint& p = *s.pts.back();
-        const double back = 1 - s.ehl;
-        s.wehang = std::atan2(s.yy - (p.yy + p.fy - back * p.eby), s.xx - (p.xx + p.fx - back * p.ebx));
-    }
-    if (!s.dead && s.ehang != s.wehang) {
-        const double d = angleDifference(s.wehang, s.ehang);
-        if (d < 0) s.edir = 1;
-        else if (d > 0) s.edir = 2;
-    }
-    const double step = s.easp * t.vfr;
-    if (s.edir == 1) {
-        s.ehang = wrapAngle(s.ehang - step);
-        if (angleDifference(s.wehang, s.ehang) > 0) {
-            s.ehang = s.wehang;
-            s.edir = 0;
-        }
-    } else if (s.edir == 2) {
-        s.ehang = wrapAngle(s.ehang + step);
-        if (angleDifference(s.wehang, s.ehang) < 0) {
-            s.ehang = s.wehang;
-            s.edir = 0;
-        }
-    }
-}
-
 void World::layPoint(Snake& s) {
     bool grew = false;
     if (s.fam >= 1) {

@@ -38,6 +38,10 @@ public:
     void buildLookupTables();
     // Length tables for snakes of up to m points; nothing happens when m is the current size.
     void setMscps(double m);
+    // The arena, sector, speed and turning constants of a single-player match, and length tables
+    // for its snakes (MatchConstants.cpp).
+    void useMatchConstants();
+    // Index of a heading in the angle tables (angx, angy): 65536 steps a turn, any sign.
     static int angleIndex(double a) { return static_cast<int>(static_cast<int64_t>(a * WorldState::pm2) & 65535); }
     // Entry (col, row) of dist16t. The half-step keeps the smallest offsets from reading as no
     // distance at all.
@@ -53,12 +57,14 @@ public:
         const bool entry = dx < 15 && dy < 15 && !w.dist16t.empty();
         return length(entry ? dist16Side(static_cast<int>(dx * 16)) : dx, entry ? dist16Side(static_cast<int>(dy * 16)) : dy);
     }
+    // Exact length of (dx, dy).
     static double length(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
     // A side of an entry's offset: (i + 0.5) / 16, so that the entry's square is exactly
     // ((col + 0.5)^2 + (row + 0.5)^2) / 256, sixteen being a power of two.
     static double dist16Side(int i) { return (i + 0.5) / 16; }
     // Shown length for `whole` points and growth `part`.
     int lengthScore(int whole, double part) const;
+    // Shown length of a snake.
     int lengthScore(const Snake& s) const { return lengthScore(s.sct, s.fam); }
     // How much a gain or cost counts at the given size (points plus growth); 1 without tables.
     double growthFactor(double size) const;
@@ -68,6 +74,7 @@ public:
     std::shared_ptr<Snake> newSnake(int id, double x, double y, int skin, double angle, SnakePoints points);
     // Appends a pellet to `foods`; the caller sets its sector.
     Food& newFood(double x, double y, double size, bool moving, int colour);
+    // The sector a pellet lies in, from its position.
     void setSector(Food& food) const;
     // Takes a pellet out of its batch (which must then be rebuilt).
     void releaseFood(Food& food);
@@ -101,6 +108,7 @@ public:
     // --- speed and boost (Speed.cpp)
     // Every frame of a match: each snake's speed follows its boost state.
     void updateSpeeds();
+    // One snake's boost amount and speed for this frame.
     void updateSpeed(Snake& s);
     // In the 100 ms step, for a living snake right after its eating check: boosting costs length.
     void boostCost(Snake& s);
@@ -129,8 +137,12 @@ private:
     // Bounds of the head and every point (Collision.cpp).
     static void measureBody(Snake& s);
     void stepSnake(size_t index);
+    // Steering.cpp: the heading turns by m towards wang, the drawn head angle towards wehang.
     void turn(Snake& s, double m);
     void turnDrawnHead(Snake& s);
+    // One turning step of `ang` by `step` in the direction `dir` (1 down, 2 up), stopping at
+    // `want`; false when dir is neither, and nothing moved.
+    static bool turnTowards(double& ang, int& dir, double want, double step);
     void layPoint(Snake& s);
     void tighten(Snake& s);
     void fadeAndEasePoints(Snake& s);

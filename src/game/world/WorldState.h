@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/world/ControlMode.h"
 #include "game/world/FadeRing.h"
 #include "game/world/Food.h"
 #include "game/world/FoodBatch.h"
@@ -19,6 +20,7 @@ namespace kv {
 // fading, so that the lists never grow in a match.
 constexpr size_t kSpareRecords = 64;
 
+// An empty list with room for n entries.
 template <typename T> std::vector<T> withRoom(size_t n) {
     std::vector<T> list;
     list.reserve(n);
@@ -83,7 +85,7 @@ struct WorldState {
     std::array<double, hfc> hfas{};
 
     // --- steering input, written by the touch controls
-    int control_mode = 2; // 1 classic, 2 arrows, 3 joystick
+    ControlMode control_mode = ControlMode::arrows;
     double xm = 0, ym = 0;     // steering point, centre frame
     double lsxm = 0, lsym = 0; // the point last turned into a target
     double twang = 0;          // arrow-mode heading

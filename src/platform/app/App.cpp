@@ -2,6 +2,7 @@
 
 #include "platform/app/ErrorGuard.h"
 #include "platform/app/EventDispatch.h"
+#include "platform/app/Fullscreen.h"
 #include "platform/app/Language.h"
 #include "platform/app/NativeWindow.h"
 #include "platform/app/QuitSignals.h"
@@ -75,6 +76,25 @@ bool startVideo(std::string& error) {
     return true;
 }
 
+std::vector<IntRect> displays() {
+    std::vector<IntRect> bounds;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            bounds.push_back({r.x, r.y, r.w, r.h});
+    }
+    return bounds;
+}
+
+// The saved window when it fits on one of today's displays.
+std::optional<WindowState> restorable(const AppOptions& options) {
+    if (!options.saved || options.headless) return std::nullopt;
+    std::optional<WindowState> fitted = fitToDisplays(*options.saved, displays());
+    if (!fitted) log::line("the saved window does not fit on any display; opening the default window");
+    return fitted;
+}
+
 } // namespace
 
 struct App::Impl {
@@ -88,11 +108,15 @@ struct App::Impl {
     bool vsync = false;
     int samples = 0;
     bool dpiFallbackLogged = false;
+    std::optional<WindowState> place; // the saved window, when it fits on a display
+    WindowState windowed;             // the last place and size while not full-screen
 
     ~Impl() { close(); }
 
     bool start(const AppOptions& options, std::string& error);
     bool createWindow(const AppOptions& options, int samples, std::string& error);
+    bool newHeadlessSurface(int width, int height, std::string& error);
+    void noteWindowed();
     void destroyWindow();
     void close();
 };
@@ -107,8 +131,15 @@ bool App::Impl::createWindow(const AppOptions& options, int wantedSamples, std::
     setGlAttributes(wantedSamples);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.headless) flags |= SDL_WINDOW_HIDDEN;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, flags);
+    else if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = options.width, h = options.height;
+    if (place) {
+        x = place->x;
+        y = place->y;
+        w = place->width;
+        h = place->height;
+    }
+    window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
     if (!window) {
         error = std::string("cannot create the window: ") + SDL_GetError();
         return false;
@@ -122,6 +153,42 @@ bool App::Impl::createWindow(const AppOptions& options, int wantedSamples, std::
     samples = wantedSamples;
     if (wantedSamples > 0 && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) != 0) samples = wantedSamples;
     return true;
+}
+
+// The offscreen driver draws into a surface of the size the window had when it was made. A
+// window of the new size gets a surface of its own; the context moves over to it, with every
+// texture and buffer in it, and the old window goes.
+bool App::Impl::newHeadlessSurface(int width, int height, std::string& error) {
+    SDL_Window* next = SDL_CreateWindow(SDL_GetWindowTitle(window), 0, 0, width, height,
+                                        SDL_GetWindowFlags(window) & (SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
+                                                                      SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+    if (!next || SDL_GL_MakeCurrent(next, context) != 0) {
+        error = std::string("cannot make a drawing surface of ") + std::to_string(width) + "x" + std::to_string(height) +
+                ": " + SDL_GetError();
+        if (next) SDL_DestroyWindow(next);
+        SDL_GL_MakeCurrent(window, context);
+        return false;
+    }
+    SDL_DestroyWindow(window);
+    window = next;
+    dispatch.retarget(window);
+    return true;
+}
+
+// The windowed place and size, kept while not full-screen, so that the state saved at the end
+// holds the size the player gave the window rather than the screen's.
+void App::Impl::noteWindowed() {
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) return;
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    // The position read back is the drawing area's, the one a new window is put at is its
+    // frame's: without the frame, the window would creep down by a title bar every start.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+        windowed.x -= left;
+        windowed.y -= top;
+    }
 }
 
 void App::Impl::destroyWindow() {
@@ -149,6 +216,7 @@ bool App::Impl::start(const AppOptions& options, std::string& error) {
     if (!startVideo(error)) return false;
     catchQuitSignals();
 
+    place = restorable(options);
     // The first context tells which renderer this is; multisampling is asked for only where the
     // GPU does it (it needs a window of its own), and is a wish: drivers without it still give a
     // working context.
@@ -170,6 +238,9 @@ bool App::Impl::start(const AppOptions& options, std::string& error) {
     SDL_EnableScreenSaver();
 
     dispatch.attach(window);
+    // A window that opens full-screen has its windowed size and place from the start.
+    windowed = place.value_or(WindowState{0, 0, options.width, options.height, false});
+    noteWindowed();
     quitting = false;
     Uint32 wake = wakeEventType();
     tasks.setWaker([wake] {
@@ -224,6 +295,8 @@ bool App::step(AppListener& listener) {
             return false;
         }
     }
+    app.dispatch.checkSize(listener);
+    app.noteWindowed();
     app.tasks.runPending([&app](std::exception_ptr error) { app.guard.report(error); });
     if (app.quitting) return false;
     app.guard.run([&] { listener.onFrame(); });
@@ -295,6 +368,27 @@ DisplayInfo App::display() const {
         log::line("the display reports no density; assuming 96 dpi");
     }
     return info;
+}
+
+bool App::resizeWindow(int width, int height, std::string& error) {
+    Impl& app = *impl_;
+    if (!app.window) {
+        error = "the window is not open";
+        return false;
+    }
+    if (app.headless) return app.newHeadlessSurface(width, height, error);
+    SDL_SetWindowSize(app.window, width, height);
+    return true;
+}
+
+void App::setFullscreen(bool on) { setWindowFullscreen(impl_->window, on); }
+
+bool App::fullscreen() const { return windowFullscreen(impl_->window); }
+
+WindowState App::windowState() const {
+    WindowState state = impl_->windowed;
+    state.fullscreen = fullscreen();
+    return state;
 }
 
 bool App::vsync() const { return impl_->vsync; }

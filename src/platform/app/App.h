@@ -3,6 +3,7 @@
 #include "platform/app/AppListener.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/TaskQueue.h"
+#include "platform/app/WindowState.h"
 
 #include <exception>
 #include <functional>
@@ -55,6 +56,15 @@ public:
 
     PixelSize drawableSize() const;
     DisplayInfo display() const;
+    // Sets the window's size in screen units; the change reaches the listener as onResize in
+    // the next step, as a user's resize would. A headless window gets a new drawing surface of
+    // that size (its surface cannot grow), keeping the GL context and everything in it.
+    bool resizeWindow(int width, int height, std::string& error);
+    // Into desktop full screen and back (F11 and Alt+Enter do the same).
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    // The window's place and size to open it with next time.
+    WindowState windowState() const;
     bool vsync() const;
     int multisample() const;
     // GL_VERSION of the context, e.g. "OpenGL ES 3.2 Mesa ...".

@@ -1,5 +1,7 @@
 #include "platform/app/EventDispatch.h"
 
+#include "platform/app/Fullscreen.h"
+
 #include <SDL.h>
 
 namespace kv {
@@ -122,6 +124,11 @@ bool EventDispatch::deliver(const SDL_Event& event, AppListener& listener) {
         // Held keys repeat only for typing (a held Backspace keeps deleting); elsewhere a key
         // is one action per press.
         if (event.key.repeat && !SDL_IsTextInputActive()) break;
+        // Full screen is the window's business, not the game's, and works on every screen.
+        if (isFullscreenKey(event.key.keysym)) {
+            if (!event.key.repeat) setWindowFullscreen(window_, !windowFullscreen(window_));
+            break;
+        }
         if (const char* name = SDL_GetKeyName(event.key.keysym.sym); name[0] != '\0')
             guard_.run([&] { listener.onKey(name); });
         break;

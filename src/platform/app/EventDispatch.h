@@ -20,6 +20,13 @@ public:
 
     // Starts afresh for a newly opened window: active, no press held.
     void attach(SDL_Window* window);
+    // The same window under a new native one (a headless surface of a new size): presses and
+    // activity go on.
+    void retarget(SDL_Window* window) { window_ = window; }
+    // Announces a change of the drawable size since the last one. Events say when the window's
+    // size changes, but not every change of the drawable (a move to a denser screen) comes
+    // with one, so the loop also asks once a turn.
+    void checkSize(AppListener& listener);
     // False when the event asks the application to end (onQuit has been called then).
     bool deliver(const SDL_Event& event, AppListener& listener);
     bool active() const { return active_; }
@@ -28,7 +35,6 @@ private:
     void setActive(bool active, AppListener& listener);
     void touch(int64_t id, TouchPhase phase, float x, float y, AppListener& listener);
     void mouse(TouchPhase phase, int windowX, int windowY, AppListener& listener);
-    void checkSize(AppListener& listener);
 
     ErrorGuard& guard_;
     SDL_Window* window_ = nullptr;

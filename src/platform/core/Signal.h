@@ -39,11 +39,13 @@ public:
     Connection& operator=(const Connection&) = delete;
     ~Connection() { disconnect(); }
 
+    // Ends the subscription now; nothing when it has ended already.
     void disconnect() {
         if (auto list = list_.lock()) list->remove(id_);
         list_.reset();
         id_ = 0;
     }
+    // Whether the slot is still subscribed to a living signal.
     bool connected() const { return id_ != 0 && !list_.expired(); }
 
 private:
@@ -69,16 +71,19 @@ public:
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
+    // Adds `slot` at the end; it stays subscribed while the returned connection lives.
     [[nodiscard]] Connection subscribe(Slot slot) {
         uint64_t id = ++list_->next;
         list_->entries.push_back({id, std::make_shared<Slot>(std::move(slot))});
         return Connection(list_, id);
     }
+    // Whether no slot is subscribed.
     bool empty() const {
         for (const Entry& e : list_->entries)
             if (e.id != 0) return false;
         return true;
     }
+    // Calls every subscribed slot with `args`, in subscription order.
     void operator()(Args... args) const {
         // Held for the whole emission: a slot may destroy the signal itself.
         std::shared_ptr<List> list = list_;

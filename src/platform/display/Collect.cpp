@@ -15,7 +15,7 @@ class StageSink {
 public:
     explicit StageSink(QuadList& out) : out_(out) {}
 
-    void image(const Image& image, const Matrix& m, float alpha, bool add) {
+    void image(const Image& image, const Matrix& m, float alpha, BlendMode blend) {
         const TextureRegion& r = image.texture();
         if (!r.texture()) return;
         double w = r.width(), h = r.height();
@@ -24,14 +24,14 @@ public:
         Point p2{m.c * h + m.tx, m.d * h + m.ty};
         Point p3{p1.x + p2.x - p0.x, p1.y + p2.y - p0.y};
         Rgba8 color = premultiplied(image.color, alpha);
-        Quad& q = push(r.texture().get(), add);
+        Quad& q = push(r.texture().get(), blend, color);
         q.v[0] = vertex(p0, r.u0(), r.v0(), color);
         q.v[1] = vertex(p1, r.u1(), r.v0(), color);
         q.v[2] = vertex(p2, r.u0(), r.v1(), color);
         q.v[3] = vertex(p3, r.u1(), r.v1(), color);
     }
 
-    void run(const QuadRun& run, const Matrix& m, float alpha, bool add) {
+    void run(const QuadRun& run, const Matrix& m, float alpha, BlendMode blend) {
         if (run.empty() || !run.texture()) return;
         const Texture* texture = run.texture().get();
         makeRoom(run.quads().size());
@@ -40,16 +40,16 @@ public:
             // A quad without alpha adds nothing in either blend mode.
             if (!(a > 0)) continue;
             Rgba8 color = premultiplied(bq.tint, a);
-            Quad& q = push(texture, add);
+            Quad& q = push(texture, blend, color);
             const float us[4] = {bq.u0, bq.u1, bq.u0, bq.u1};
             const float vs[4] = {bq.v0, bq.v0, bq.v1, bq.v1};
             for (int i = 0; i < 4; ++i) q.v[i] = vertex(m.apply(bq.x[i], bq.y[i]), us[i], vs[i], color);
         }
     }
 
-    void flattened(const Sprite& sprite, const Matrix& m, float alpha, bool add) {
+    void flattened(const Sprite& sprite, const Matrix& m, float alpha, BlendMode blend) {
         for (const Sprite::FlatRun& fr : sprite.flattenedRuns())
-            run(fr.quads, m, alpha, add || fr.blend == BlendMode::Add);
+            run(fr.quads, m, alpha, inherited(blend, fr.blend));
     }
 
 private:
@@ -60,8 +60,8 @@ private:
         if (quads.size() + more > quads.capacity()) quads.reserve(std::max(quads.size() + more, 2 * quads.capacity()));
     }
 
-    Quad& push(const Texture* texture, bool add) {
-        BlendMode blend = add ? BlendMode::Add : BlendMode::Normal;
+    Quad& push(const Texture* texture, BlendMode blend, Rgba8 color) {
+        if (blend == BlendMode::None && color.a < 255) blend = BlendMode::Normal;
         auto index = static_cast<uint32_t>(out_.quads.size());
         if (out_.batches.empty() || out_.batches.back().texture != texture ||
             out_.batches.back().blend != blend)
@@ -84,7 +84,7 @@ const DrawBatch& QuadList::batchOf(size_t index) const {
 void collect(const Node& top, QuadList& out) {
     out.clear();
     StageSink sink(out);
-    detail::walk(top, Matrix{}, 1.0f, false, sink);
+    detail::walk(top, Matrix{}, 1.0f, BlendMode::Normal, sink);
 }
 
 } // namespace kv

@@ -85,10 +85,12 @@ GLuint link(GLuint vertex, GLuint fragment) {
 }
 
 void setBlend(BlendMode blend) {
-    if (blend == BlendMode::Add)
-        glBlendFunc(GL_ONE, GL_ONE);
-    else
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (blend == BlendMode::None) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, blend == BlendMode::Add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void pointAttributesAt(size_t firstQuad) {
@@ -132,13 +134,13 @@ bool GlRenderer::init() {
     return true;
 }
 
-void GlRenderer::render(const Root& root, int viewportWidth, int viewportHeight) {
+void GlRenderer::render(const Root& root, int viewportWidth, int viewportHeight, int viewportX, int viewportY) {
     drawCalls_ = 0;
     if (!init()) return;
     deleteDeadTextures();
     collect(root, quads_);
 
-    glViewport(0, 0, viewportWidth, viewportHeight);
+    glViewport(viewportX, viewportY, viewportWidth, viewportHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -164,7 +166,6 @@ void GlRenderer::render(const Root& root, int viewportWidth, int viewportHeight)
     for (const DrawBatch& b : quads_.batches) largest = std::max(largest, b.count);
     ensureIndices(std::min(largest, kMaxQuadsPerCall));
 
-    glEnable(GL_BLEND);
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kUvAttribute);
     glEnableVertexAttribArray(kColorAttribute);

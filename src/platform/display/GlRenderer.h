@@ -27,9 +27,11 @@ public:
     // The colour the frame is cleared to, 0xRRGGBB, opaque.
     void setClearColor(uint32_t rgb) { clearColor_ = rgb; }
 
-    // Clears and draws the tree, uploading textures that the GPU has not seen yet. The root's
-    // stage size maps onto the whole viewport (a stage size of 0 means the viewport's size).
-    void render(const Root& root, int viewportWidth, int viewportHeight);
+    // Clears the whole surface and draws the tree, uploading textures that the GPU has not seen
+    // yet. The root's stage size maps onto the whole viewport (a stage size of 0 means the
+    // viewport's size); the viewport's corner is its lower-left one, counted as GL does from the
+    // bottom of the surface, so whatever lies outside a smaller viewport stays clear.
+    void render(const Root& root, int viewportWidth, int viewportHeight, int viewportX = 0, int viewportY = 0);
 
     // Draw calls made by the last render().
     int drawCalls() const { return drawCalls_; }
@@ -37,8 +39,8 @@ public:
     int textureCount() const { return static_cast<int>(liveTextures_.size()); }
 
     // The framebuffer's bottom-left w × h pixels as RGBA8 rows, top row first, ready for a PNG
-    // file. Every frame starts from an opaque clear and both blend modes keep alpha at 1, so the
-    // pixels are opaque and premultiplied and straight colour are the same.
+    // file. Every frame starts from an opaque clear, Normal and Add keep alpha at 1 and None is for
+    // opaque pictures, so the pixels are opaque and premultiplied and straight colour are the same.
     std::vector<uint8_t> readPixels(int width, int height) const;
 
     // The context is gone (and with it every GPU object): forget them without touching GL.

@@ -59,9 +59,9 @@ bool QuadBatch::addImage(const Image& image, double parentAlpha, const Matrix& p
     return addQuad(image, parent * image.transformationMatrix(), parentAlpha * image.alpha);
 }
 
-bool QuadBatch::addPart(const Image& image, const TexelRect& part) {
+bool QuadBatch::addPart(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& part) {
     bool first = run_.empty();
-    return added(run_.add(image, image.transformationMatrix(), static_cast<float>(image.alpha), part), image, first);
+    return added(run_.add(image, toBatch, static_cast<float>(quadAlpha), part), image, first);
 }
 
 bool QuadBatch::refused(const Image& image) {

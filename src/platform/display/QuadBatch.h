@@ -87,8 +87,8 @@ public:
         const bool first = run_.empty();
         return added(run_.add(image, toBatch, static_cast<float>(quadAlpha)), image, first);
     }
-    // The image as addImage places it, but only the rectangle `part` of its texture region.
-    bool addPart(const Image& image, const TexelRect& part);
+    // The same as addQuad for the rectangle `part` of the image's texture region alone.
+    bool addPart(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& part);
 
     int numQuads() const { return static_cast<int>(run_.quads().size()); }
     const std::shared_ptr<Texture>& texture() const { return run_.texture(); }

@@ -14,22 +14,21 @@ class FlattenSink {
 public:
     explicit FlattenSink(std::vector<Sprite::FlatRun>& runs) : runs_(runs) {}
 
-    void image(const Image& image, const Matrix& m, float alpha, bool add) {
+    void image(const Image& image, const Matrix& m, float alpha, BlendMode blend) {
         if (!image.texture().texture()) return;
-        target(image.texture().texture(), add).add(image, m, alpha);
+        target(image.texture().texture(), blend).add(image, m, alpha);
     }
-    void run(const QuadRun& run, const Matrix& m, float alpha, bool add) {
+    void run(const QuadRun& run, const Matrix& m, float alpha, BlendMode blend) {
         if (run.empty() || !run.texture()) return;
-        target(run.texture(), add).add(run, m, alpha);
+        target(run.texture(), blend).add(run, m, alpha);
     }
     // A flattened container inside another is compiled afresh with the outer one.
-    void flattened(const Sprite& sprite, const Matrix& m, float alpha, bool add) {
-        detail::walkChildren(sprite, m, alpha, add, *this);
+    void flattened(const Sprite& sprite, const Matrix& m, float alpha, BlendMode blend) {
+        detail::walkChildren(sprite, m, alpha, blend, *this);
     }
 
 private:
-    QuadRun& target(const std::shared_ptr<Texture>& texture, bool add) {
-        BlendMode blend = add ? BlendMode::Add : BlendMode::Normal;
+    QuadRun& target(const std::shared_ptr<Texture>& texture, BlendMode blend) {
         if (runs_.empty() || runs_.back().blend != blend || runs_.back().quads.texture() != texture)
             runs_.push_back({blend, {}});
         return runs_.back().quads;
@@ -103,7 +102,7 @@ const std::vector<Sprite::FlatRun>& Sprite::flattenedRuns() const {
     if (flattened_ && flatStale_) {
         flatRuns_.clear();
         FlattenSink sink(flatRuns_);
-        detail::walkChildren(*this, Matrix{}, 1.0f, false, sink);
+        detail::walkChildren(*this, Matrix{}, 1.0f, BlendMode::Normal, sink);
         flatStale_ = false;
     }
     return flatRuns_;

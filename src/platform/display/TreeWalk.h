@@ -2,9 +2,9 @@
 
 // The one walk over the display tree, shared by the frame's quad collection and by the
 // compilation of flattened containers. A sink receives what the walk meets:
-//   image(const Image&, const Matrix& toOut, float alpha, bool add)
-//   run(const QuadRun&, const Matrix& toOut, float alpha, bool add)
-//   flattened(const Sprite&, const Matrix& toOut, float alpha, bool add)
+//   image(const Image&, const Matrix& toOut, float alpha, BlendMode blend)
+//   run(const QuadRun&, const Matrix& toOut, float alpha, BlendMode blend)
+//   flattened(const Sprite&, const Matrix& toOut, float alpha, BlendMode blend)
 
 #include "platform/display/Image.h"
 #include "platform/display/QuadBatch.h"
@@ -13,34 +13,34 @@
 namespace kv::detail {
 
 template <class Sink>
-void walk(const Node& node, const Matrix& parent, float parentAlpha, bool parentAdd, Sink& sink);
+void walk(const Node& node, const Matrix& parent, float parentAlpha, BlendMode parentBlend, Sink& sink);
 
 template <class Sink>
-void walkChildren(const Sprite& sprite, const Matrix& toOut, float alpha, bool add, Sink& sink) {
+void walkChildren(const Sprite& sprite, const Matrix& toOut, float alpha, BlendMode blend, Sink& sink) {
     for (int i = 0, n = sprite.numChildren(); i < n; ++i)
-        walk(*sprite.childAt(i), toOut, alpha, add, sink);
+        walk(*sprite.childAt(i), toOut, alpha, blend, sink);
 }
 
 template <class Sink>
-void walk(const Node& node, const Matrix& parent, float parentAlpha, bool parentAdd, Sink& sink) {
+void walk(const Node& node, const Matrix& parent, float parentAlpha, BlendMode parentBlend, Sink& sink) {
     if (!node.visible) return;
     float alpha = parentAlpha * static_cast<float>(node.alpha);
     if (!(alpha > 0)) return;
     Matrix m = parent * node.transformationMatrix();
-    bool add = parentAdd || node.blendMode == BlendMode::Add;
+    BlendMode blend = inherited(parentBlend, node.blendMode);
     switch (node.kind()) {
     case Node::Kind::Image:
-        sink.image(static_cast<const Image&>(node), m, alpha, add);
+        sink.image(static_cast<const Image&>(node), m, alpha, blend);
         break;
     case Node::Kind::Batch:
-        sink.run(static_cast<const QuadBatch&>(node).run(), m, alpha, add);
+        sink.run(static_cast<const QuadBatch&>(node).run(), m, alpha, blend);
         break;
     case Node::Kind::Sprite: {
         const auto& sprite = static_cast<const Sprite&>(node);
         if (sprite.isFlattened())
-            sink.flattened(sprite, m, alpha, add);
+            sink.flattened(sprite, m, alpha, blend);
         else
-            walkChildren(sprite, m, alpha, add, sink);
+            walkChildren(sprite, m, alpha, blend, sink);
         break;
     }
     }

@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Log.h"
 #include "platform/net/Credentials.h"
 
@@ -80,7 +81,7 @@ struct HttpClient::Impl {
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers;
     // Completions already posted check this, so none arrives after the client is gone.
-    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    Lifetime lifetime;
     bool unreachable = false;
     Steady::time_point unreachableSince;
 
@@ -127,6 +128,15 @@ bool add(curl_slist*& list, const std::string& line) {
     if (!grown) return false;
     list = grown;
     return true;
+}
+
+// curl's time-out is either the connect limit (the idle time, only until connected) or the total
+// deadline. Which one it was follows from the limits and the phase, not from our own clock: curl's
+// clock may call the deadline a little before ours does.
+bool totalLimitHit(Transfer& t) {
+    curl_off_t connectedUs = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connectedUs);
+    return connectedUs > 0 || t.totalMs <= t.idleMs;
 }
 
 } // namespace
@@ -179,10 +189,7 @@ bool HttpClient::Impl::configure(Transfer& t, const HttpRequest& request) {
 
 void HttpClient::Impl::deliver(Done done, HttpResult result) {
     if (!done) return;
-    std::weak_ptr<int> token = alive;
-    post([token, done = std::move(done), result = std::move(result)] {
-        if (token.lock()) done(result);
-    });
+    post(lifetime.guard([done = std::move(done), result = std::move(result)] { done(result); }));
 }
 
 void HttpClient::Impl::noteReachability(Transfer& t, CURLcode code) {
@@ -206,8 +213,7 @@ void HttpClient::Impl::complete(Transfer& t, CURLcode code) {
             result.message = "the server answered with status " + std::to_string(result.status);
         }
     } else {
-        if (code == CURLE_OPERATION_TIMEDOUT && Steady::now() - t.started >= std::chrono::milliseconds(t.totalMs))
-            t.overdue = true;
+        if (code == CURLE_OPERATION_TIMEDOUT && totalLimitHit(t)) t.overdue = true;
         bool aborted = code == CURLE_ABORTED_BY_CALLBACK && (t.idled || t.overdue);
         bool timedOut = code == CURLE_OPERATION_TIMEDOUT || aborted;
         result.failure = timedOut                         ? HttpResult::Failure::Timeout

@@ -30,15 +30,14 @@ void DialogRatingService::prompt(const Texts& texts, std::function<void(Answer)>
     std::string title = texts.title.empty() ? setup_.title : texts.title;
     std::string message = texts.message.empty() ? setup_.message : texts.message;
     std::string rate = texts.rateLabel.empty() ? "Rate" : texts.rateLabel;
-    auto onAnswer = [this, answered, alive = std::weak_ptr<int>(alive_)](int index) {
-        if (!alive.lock()) return;
+    auto onAnswer = lifetime_.guard([this, answered](int index) {
         Answer answer = index == 2 ? Answer::Rate : index == 1 ? Answer::Never : Answer::Later;
         if (answer == Answer::Rate) {
             rememberRated();
             if (urls_ && !storeUrl_.empty()) urls_->open(storeUrl_);
         }
         if (answered) answered(answer);
-    };
+    });
     dialogs_->show(title, message, {kLaterLabel, kNeverLabel, rate}, std::move(onAnswer));
 }
 

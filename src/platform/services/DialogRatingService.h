@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Lifetime.h"
 #include "platform/services/RatingService.h"
 #include "platform/store/Store.h"
 
@@ -38,7 +39,7 @@ private:
     std::string storeUrl_;
     Setup setup_;
     // An answer that arrives after the service is gone finds nothing to act on.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    Lifetime lifetime_;
 };
 
 } // namespace kv

@@ -90,9 +90,9 @@ void FileNotificationScheduler::save(const std::string& key, nlohmann::json valu
     if (writePending_) return;
     if (!post_) return write();
     writePending_ = true;
-    post_([this, alive = std::weak_ptr<int>(alive_)] {
-        if (alive.lock() && writePending_) write();
-    });
+    post_(lifetime_.guard([this] {
+        if (writePending_) write();
+    }));
 }
 
 void FileNotificationScheduler::write() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Lifetime.h"
 #include "platform/services/NotificationScheduler.h"
 #include "platform/store/Store.h"
 
@@ -37,7 +38,7 @@ private:
     Post post_;
     bool writePending_ = false;
     // Writes handed to the queue check this, so none runs after the scheduler is gone.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    Lifetime lifetime_;
 };
 
 } // namespace kv

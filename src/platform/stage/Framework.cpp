@@ -6,16 +6,14 @@ namespace kv {
 
 Framework::Framework(Stage& stage, const Settings& settings)
     : root_(std::make_unique<Root>()), settings_(settings) {
-    std::weak_ptr<bool> alive = alive_;
-    if (stage.post)
-        stage.post([this, alive] {
-            if (!alive.expired()) rootCreated();
-        });
+    if (stage.post) stage.post(lifetime_.guard([this] { rootCreated(); }));
 }
 
 Framework::~Framework() = default;
 
-void Framework::setViewport(int width, int height) {
+void Framework::setViewport(int x, int y, int width, int height) {
+    settings_.viewportX = x;
+    settings_.viewportY = y;
     settings_.viewportWidth = width;
     settings_.viewportHeight = height;
 }

@@ -1,8 +1,8 @@
 #include "render/art/Art.h"
 
 #include "game/Logic.h"
-#include "game/RandomUtil.h"
 #include "platform/core/Memory.h"
+#include "platform/core/RandomUtil.h"
 #include "platform/core/Workers.h"
 #include "render/Glyphs.h"
 #include "render/Skins.h"

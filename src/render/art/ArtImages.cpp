@@ -1,4 +1,4 @@
-#include "game/RandomUtil.h"
+#include "platform/core/RandomUtil.h"
 #include "render/ImageState.h"
 #include "render/Textures.h"
 #include "render/art/Art.h"

@@ -42,7 +42,9 @@ Attributes attributes(std::string_view tag) {
 // Every tag of the element `name`, from its '<' to its '>'.
 std::vector<std::string_view> tags(std::string_view xml, std::string_view name) {
     std::vector<std::string_view> out;
-    const std::string open = "<" + std::string(name);
+    // A char, not "<": with a literal here GCC 12 at -O3 warns (-Wrestrict) that the copy
+    // inside operator+ may overlap itself. It cannot; it is that version's false positive.
+    const std::string open = '<' + std::string(name);
     for (size_t at = xml.find(open); at != std::string_view::npos; at = xml.find(open, at + 1)) {
         const size_t after = at + open.size();
         if (after >= xml.size() || !(space(xml[after]) || xml[after] == '>' || xml[after] == '/')) continue;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/Application.h"
+#include "game/Application.h"
 #include "config/services/KvMobileUtils.h"
 #include "config/services/GamePlayConfig.h"
 #include "config/Settings.h"
@@ -113,7 +113,8 @@ struct ServicesFixture : ::testing::Test {
         notifications = std::make_unique<FileNotificationScheduler>(data, stage->post);
         rating = std::make_unique<DialogRatingService>(dialogs.get(), &urls, data, 121, "market://details?id=x");
         app = std::make_unique<Application>(data, nullptr);
-        utils = std::make_unique<KvMobileUtils>(*app, clock);
+        utils = std::make_unique<KvMobileUtils>(app->onAdConfEvent, clock);
+        app->utils = utils.get();
         utils->configure(platform());
         app->onAdConfEvent.addListener(counter);
         announced = 0;

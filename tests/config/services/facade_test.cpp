@@ -32,7 +32,7 @@ TEST_F(Facade, AnEmptyRecordGetsItsDefaultsAndAMissingStageIsRefused) {
     EXPECT_TRUE(notifications->pending().empty()) << "no schedule, no notifications";
 
     Application other(data, nullptr);
-    KvMobileUtils second(other, clock);
+    KvMobileUtils second(other.onAdConfEvent, clock);
     try {
         second.init(nullptr, config);
         FAIL() << "init without a stage must fail";

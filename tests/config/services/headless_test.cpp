@@ -17,7 +17,8 @@ TEST(HeadlessServices, DialogsAreAnsweredFromTheInputAndRecordedInTheDump) {
     test::writeFile(path("input.jsonl"), R"({"frame": 1, "dialog": "Rate 5*!"})"
                                          "\n");
     auto run = [&](const char* dump) {
-        std::string command = "'" + std::string(binary) + "' --headless --frames 120 --data-dir '" + path("data") +
+        // A char first: GCC 12 at -O3 gives a false -Wrestrict warning for a literal + std::string.
+        std::string command = '\'' + std::string(binary) + "' --headless --frames 120 --data-dir '" + path("data") +
                               "' --input '" + path("input.jsonl") + "' --dump '" + path(dump) + "' 2>'" +
                               path("err.txt") + "'";
         int status = std::system(command.c_str());

@@ -49,8 +49,9 @@ TEST(InputScript, ParsesEveryKindSortedByFrame) {
 {"frame": 7, "app": "foreground"}
 {"frame": 8, "dialog": "Later"}
 {"frame": 21, "touch": "end", "id": 1, "x": 1.5, "y": 2}
+{"frame": 22, "resize": [540, 960]}
 )");
-    ASSERT_EQ(events.size(), 7u);
+    ASSERT_EQ(events.size(), 8u);
     EXPECT_EQ(events[0].kind, ScriptEvent::Kind::Text);
     EXPECT_EQ(events[0].text, "abc");
     EXPECT_EQ(events[1].kind, ScriptEvent::Kind::Key);
@@ -62,6 +63,23 @@ TEST(InputScript, ParsesEveryKindSortedByFrame) {
     EXPECT_EQ(events[5].x, 640);
     EXPECT_EQ(events[6].kind, ScriptEvent::Kind::TouchEnd);
     EXPECT_EQ(events[6].x, 1.5f);
+    EXPECT_EQ(events[7].kind, ScriptEvent::Kind::Resize);
+    EXPECT_EQ(events[7].width, 540);
+    EXPECT_EQ(events[7].height, 960);
+}
+
+TEST(InputScript, AResizeTakesTwoWholeSidesWithinWhatAWindowCanBe) {
+    EXPECT_EQ(parseInputScript(R"({"frame": 1, "resize": [64, 8192]})")[0].height, 8192);
+    for (const char* size : {"[63, 100]", "[100, 8193]", "[100]", "[100, 100, 100]", "\"100x100\"", "[100.5, 100]",
+                             "[-640, 480]", "[\"640\", 480]", "[1e300, 480]", "{}"}) {
+        const std::string line = std::string("{\"frame\": 1, \"resize\": ") + size + "}";
+        try {
+            parseInputScript("\n" + line);
+            ADD_FAILURE() << line;
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("line 2: \"resize\"", 0), 0u) << e.what();
+        }
+    }
 }
 
 TEST(InputScript, BadLineNamesItsNumber) {

@@ -179,6 +179,108 @@ TEST_F(Headless, ScriptNumbersOutOfRangeAreBadLines) {
     }
 }
 
+namespace {
+
+struct Box {
+    double x, y, w, h;
+};
+
+// A button's picture (its hit area less the touch margin) or an overlay node, from the dump.
+Box boxOf(const nlohmann::json& j) {
+    const double pad = j.contains("padding") ? j["padding"].get<double>() : 0;
+    return {j["x"].get<double>() + pad, j["y"].get<double>() + pad, j["width"].get<double>() - 2 * pad,
+            j["height"].get<double>() - 2 * pad};
+}
+
+void expectInside(const Box& b, const Box& area, const std::string& what) {
+    EXPECT_GT(b.w, 0) << what;
+    EXPECT_GE(b.x, area.x - 0.5) << what;
+    EXPECT_GE(b.y, area.y - 0.5) << what;
+    EXPECT_LE(b.x + b.w, area.x + area.w + 0.5) << what;
+    EXPECT_LE(b.y + b.h, area.y + area.h + 0.5) << what;
+}
+
+void expectApart(const std::vector<std::pair<std::string, Box>>& boxes, const Box& area) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        expectInside(boxes[i].second, area, boxes[i].first);
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box &a = boxes[i].second, &b = boxes[j].second;
+            EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                << boxes[i].first << " over " << boxes[j].first;
+        }
+    }
+}
+
+} // namespace
+
+// The window changes size in the menu or halfway through a match: hit areas and the overlay are
+// laid out for the new stage, and a stage narrower than 4:3 shows the 4:3 screen in a band.
+TEST_F(Headless, AScriptedResizeLaysTheMenuAndTheMatchOutAgain) {
+    struct Case {
+        int w, h, view_y, view_h;
+    };
+    for (const Case c : {Case{1600, 900, 0, 900}, Case{1024, 768, 0, 768}, Case{540, 960, 277, 405}}) {
+        for (const bool match : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (match ? " in a match" : " in the menu"));
+            fs::remove_all(dir.path() / "data");
+            test::writeFile(path("in.jsonl"), "{\"frame\": " + std::to_string(match ? 200 : 30) + ", \"resize\": [" +
+                                                  std::to_string(c.w) + ", " + std::to_string(c.h) + "]}\n");
+            ASSERT_EQ(run(std::string("--headless --frames 300 --seed 4 ") + (match ? "--play --autopilot " : "") +
+                          "--input " + path("in.jsonl") + " --dump " + path("dump.json")),
+                      0)
+                << err();
+            const nlohmann::json state = dump();
+            const nlohmann::json& layout = state["layout"];
+            EXPECT_EQ(layout["stage"]["width"], c.w);
+            EXPECT_EQ(layout["stage"]["height"], c.h);
+            EXPECT_EQ(layout["view"]["y"], c.view_y);
+            EXPECT_EQ(layout["view"]["height"], c.view_h);
+            const Box view{0, static_cast<double>(c.view_y), static_cast<double>(c.w), static_cast<double>(c.view_h)};
+            const nlohmann::json& hud = layout["hud"];
+            if (!match) {
+                const nlohmann::json& buttons = state["buttons"];
+                expectApart({{"play", boxOf(buttons["offlinebtn"])},
+                             {"skin", boxOf(buttons["skinbtn"])},
+                             {"privacy", boxOf(buttons["gamecenterbtn"])},
+                             {"settings", boxOf(buttons["settingsbtn"])},
+                             {"nickname", boxOf(hud["nick_input_mc"])}},
+                            view);
+                continue;
+            }
+            ASSERT_EQ(state["single_player"], true);
+            ASSERT_EQ(state["jcfr"], 1);
+            expectApart({{"leaderboard", boxOf(hud["highscore_batch"])},
+                         {"length", boxOf(hud["length_batch"])},
+                         {"boost", boxOf(hud["boost_ii"])},
+                         {"move controls", boxOf(hud["flippa_ii"])}},
+                        view);
+            expectInside(boxOf(hud["minimap_ii"]), view, "minimap");
+            // The camera keeps the player's snake on the stage's centre.
+            EXPECT_EQ(layout["view_xx"], state["player"]["xx"]);
+            EXPECT_NEAR(layout["centre"]["x"].get<double>(), c.w / 2.0, 1);
+            EXPECT_NEAR(layout["centre"]["y"].get<double>(), c.h / 2.0, 1);
+        }
+    }
+}
+
+// A scripted Escape reaches the game as a key from the window does.
+TEST_F(Headless, AScriptedEscapeLeavesTheSettingsScreen) {
+    ASSERT_EQ(run("--headless --frames 20 --size 800x480 --dump " + path("dump.json")), 0) << err();
+    const Box gear = boxOf(dump()["buttons"]["settingsbtn"]);
+    const std::string x = std::to_string(gear.x + gear.w / 2), y = std::to_string(gear.y + gear.h / 2);
+    const std::string tap = "{\"frame\": 20, \"touch\": \"begin\", \"id\": 1, \"x\": " + x + ", \"y\": " + y +
+                            "}\n{\"frame\": 21, \"touch\": \"end\", \"id\": 1, \"x\": " + x + ", \"y\": " + y + "}\n";
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "with Escape" : "without");
+        fs::remove_all(dir.path() / "data");
+        test::writeFile(path("in.jsonl"), tap + (escape ? "{\"frame\": 60, \"key\": \"Escape\"}\n" : ""));
+        ASSERT_EQ(run("--headless --frames 100 --size 800x480 --input " + path("in.jsonl") + " --dump " + path("dump.json")),
+                  0)
+            << err();
+        EXPECT_EQ(dump()["settings_shown"], !escape);
+    }
+}
+
 TEST_F(Headless, NoDisplayWithoutHeadlessIsOneLineAndStatusTwo) {
     EXPECT_EQ(run("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"), 2);
     std::string text = err();

@@ -1,48 +1,42 @@
 #pragma once
 
-#include "game/logic/LogicFixture.h"
+#include "game/food/FoodField.h"
+#include "game/world/WorldFixture.h"
+#include "platform/display/Image.h"
+#include "platform/display/QuadBatch.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Texture.h"
 
-#include <cmath>
+#include <memory>
 
 namespace kv::test {
 
-// A controller with the display root built and a match's world in place: the player's snake at
-// the arena centre heading along x, and a food box of ±1000 around it.
-struct FoodFixture : LogicFixture {
-    Logic* g = nullptr;
+// The food over a world of its own, with no controller: the food box and the two places it draws
+// into are held here, the frame's ticks by the world's fixture. The player's snake is at the
+// arena centre heading along x, the food box ±1000 around it.
+struct FoodFixture : WorldFixture {
+    double fpx1 = 0, fpy1 = 0, fpx2 = 0, fpy2 = 0;
+    std::shared_ptr<QuadBatch> moving_food_batch = std::make_shared<QuadBatch>();
+    std::shared_ptr<Sprite> food_layer = std::make_shared<Sprite>();
+    FoodField food{st, world, FoodLinks{vfr, fpx1, fpy1, fpx2, fpy2, moving_food_batch, food_layer}, random};
 
-    void SetUp() override {
-        LogicFixture::SetUp();
-        build();
-        g = logic.get();
-        g->gameRadius = 21600;
-        g->gameRadius98 = 21168;
-        g->sector_size = 450;
-        g->normalSpeed1 = 5.39;
-        g->normalSpeed2 = 0.4;
-        g->normalSpeed3 = 14;
-        g->world.setMscps(411);
-        g->single_player = true;
-        g->snake = addSnake(1, 2, centre(), centre());
-        g->fpx1 = centre() - 1000;
-        g->fpx2 = centre() + 1000;
-        g->fpy1 = centre() - 1000;
-        g->fpy2 = centre() + 1000;
+    FoodFixture() {
+        st.snake = addSnake(1, 2, centre(), centre());
+        fpx1 = centre() - 1000;
+        fpx2 = centre() + 1000;
+        fpy1 = centre() - 1000;
+        fpy2 = centre() + 1000;
     }
 
-    double centre() const { return g->gameRadius; }
+    double centre() const { return st.gameRadius; }
     // Width of the food image of colour 3, the colour of `pellet`.
-    double foodWidth() const { return g->food.images[3]->texture().width(); }
+    double foodWidth() const { return food.images[3]->texture().width(); }
 
     // A snake with `n` points laid 42 apart behind its head, moving at its normal speed.
     std::shared_ptr<Snake> addSnake(int id, int n, double x, double y) {
-        SnakePoints pts;
-        for (int i = n; i >= 1; --i) pts.push_back(g->world.takePoint(x - 42 * i, y, 42, 0));
-        auto s = g->world.newSnake(id, x, y, 39, 0, std::move(pts));
-        g->world.updateSize(*s);
+        auto s = snakeOfPoints(world, id, n, x, y, 0, 39);
         s->sp = s->normal_speed;
-        g->world.snl(*s);
+        world.snl(*s);
         return s;
     }
 
@@ -50,15 +44,15 @@ struct FoodFixture : LogicFixture {
     static double mouthX(const Snake& s) { return s.xx + (0.36 * s.lsz + 31) * s.sp / 4.8; }
 
     Food& pellet(double x, double y, double size = 8) {
-        Food& f = g->world.newFood(x, y, size, false, 3);
-        g->world.setSector(f);
+        Food& f = world.newFood(x, y, size, false, 3);
+        world.setSector(f);
         return f;
     }
 
     // Runs the food animation until the pellet has grown fully (and joined its batch).
     void growUp(const Food& f) {
-        g->vfr = 7.8;
-        while (f.fr < 1) g->food.animate();
+        vfr = 7.8;
+        while (f.fr < 1) food.animate();
     }
 };
 

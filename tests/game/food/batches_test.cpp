@@ -31,7 +31,7 @@ TEST_F(FoodFixture, GrownFoodJoinsTheBatchOfItsSector) {
     Food& b = pellet(centre() + 440, centre() + 300, 16.5);
     Food& c = pellet(centre() + 460, centre() + 20, 2);
     growUp(a);
-    ASSERT_EQ(g->food_batches.size(), 2u);
+    ASSERT_EQ(st.food_batches.size(), 2u);
     ASSERT_NE(a.food_batch, nullptr);
     EXPECT_EQ(a.food_batch, b.food_batch);
     EXPECT_NE(c.food_batch, a.food_batch);
@@ -48,7 +48,7 @@ TEST_F(FoodFixture, GrownFoodJoinsTheBatchOfItsSector) {
     EXPECT_FALSE(batch.shown);
     EXPECT_FALSE(batch.batch->visible); // the renderer shows it once it knows the view
     EXPECT_FALSE(batch.batch->touchable);
-    EXPECT_EQ(batch.batch->parent(), g->food_layer.get());
+    EXPECT_EQ(batch.batch->parent(), food_layer.get());
     EXPECT_EQ(batch.batch->x, 21600);
     EXPECT_EQ(batch.batch->numQuads(), 2);
     EXPECT_TRUE(holds(*batch.batch, 10, 20, 8, foodWidth()));
@@ -58,30 +58,30 @@ TEST_F(FoodFixture, GrownFoodJoinsTheBatchOfItsSector) {
     EXPECT_TRUE(holds(*c.food_batch->batch, 10, 20, 2, foodWidth()));
 
     // Settled food is no longer drawn as food in motion.
-    g->food.animate();
-    EXPECT_EQ(g->moving_food_batch->numQuads(), 0);
+    food.animate();
+    EXPECT_EQ(moving_food_batch->numQuads(), 0);
 }
 
 TEST_F(FoodFixture, ASectorBatchIsFreedWithItsLastPelletAndReusedElsewhere) {
-    Food& eaten = pellet(mouthX(*g->snake), g->snake->yy + 5, 8);
+    Food& eaten = pellet(mouthX(*st.snake), st.snake->yy + 5, 8);
     pellet(centre() + 400, centre() + 300, 12);
     growUp(eaten);
-    ASSERT_EQ(g->food_batches.size(), 1u);
-    FoodBatch& batch = *g->food_batches[0];
-    const int layerChildren = g->food_layer->numChildren();
+    ASSERT_EQ(st.food_batches.size(), 1u);
+    FoodBatch& batch = *st.food_batches[0];
+    const int layerChildren = food_layer->numChildren();
 
-    g->food.eat(g->snake);
+    food.eat(st.snake);
     EXPECT_EQ(batch.count, 1);
     EXPECT_TRUE(batch.regenerating);
-    g->food.rebuildBatches();
+    food.rebuildBatches();
     EXPECT_FALSE(batch.regenerating);
     EXPECT_TRUE(batch.used);
     EXPECT_EQ(batch.batch->numQuads(), 1); // only the pellet that is left
     EXPECT_TRUE(holds(*batch.batch, 400, 300, 12, foodWidth()));
 
-    g->world.removeFood(1); // the pellet left is culled; the eaten one is still on its way
+    world.removeFood(1); // the pellet left is culled; the eaten one is still on its way
     EXPECT_EQ(batch.count, 0);
-    g->food.rebuildBatches();
+    food.rebuildBatches();
     EXPECT_FALSE(batch.used);
     EXPECT_FALSE(batch.shown);
     EXPECT_FALSE(batch.batch->visible);
@@ -89,7 +89,7 @@ TEST_F(FoodFixture, ASectorBatchIsFreedWithItsLastPelletAndReusedElsewhere) {
 
     Food& elsewhere = pellet(centre() - 400, centre() - 10, 5); // sector (47, 47)
     growUp(elsewhere);
-    EXPECT_EQ(g->food_batches.size(), 1u);
+    EXPECT_EQ(st.food_batches.size(), 1u);
     EXPECT_EQ(elsewhere.food_batch, &batch);
     EXPECT_EQ(batch.sx, 47);
     EXPECT_EQ(batch.sy, 47);
@@ -100,12 +100,12 @@ TEST_F(FoodFixture, ASectorBatchIsFreedWithItsLastPelletAndReusedElsewhere) {
     EXPECT_EQ(batch.count, 1);
     EXPECT_TRUE(batch.used);
     EXPECT_TRUE(holds(*batch.batch, 50, 440, 5, foodWidth()));
-    EXPECT_EQ(g->food_layer->numChildren(), layerChildren);
+    EXPECT_EQ(food_layer->numChildren(), layerChildren);
 }
 
 TEST_F(FoodFixture, ABatchShowsWhileItsSectorTouchesTheFoodBox) {
     growUp(pellet(centre() + 10, centre() + 10));
-    const FoodBatch& batch = *g->food_batches[0]; // [21600, 22050] in both axes
+    const FoodBatch& batch = *st.food_batches[0]; // [21600, 22050] in both axes
     struct Case {
         double fpx1, fpx2, fpy1, fpy2;
         bool shown;
@@ -114,11 +114,11 @@ TEST_F(FoodFixture, ABatchShowsWhileItsSectorTouchesTheFoodBox) {
                           {22051, 23000, 21000, 23000, false}, {20000, 21599, 21000, 23000, false},
                           {21000, 23000, 20000, 21600, true},  {21000, 23000, 22050.5, 23000, false}};
     for (const Case& c : cases) {
-        g->fpx1 = c.fpx1;
-        g->fpx2 = c.fpx2;
-        g->fpy1 = c.fpy1;
-        g->fpy2 = c.fpy2;
-        g->food.showBatches();
+        fpx1 = c.fpx1;
+        fpx2 = c.fpx2;
+        fpy1 = c.fpy1;
+        fpy2 = c.fpy2;
+        food.showBatches();
         EXPECT_EQ(batch.shown, c.shown) << c.fpx1 << ".." << c.fpx2 << " x " << c.fpy1 << ".." << c.fpy2;
         EXPECT_EQ(batch.batch->visible, c.shown);
     }
@@ -127,15 +127,15 @@ TEST_F(FoodFixture, ABatchShowsWhileItsSectorTouchesTheFoodBox) {
 TEST_F(FoodFixture, ClearingEmptiesEveryBatch) {
     growUp(pellet(centre() + 10, centre() + 10));
     pellet(centre() + 50, centre() + 50);
-    g->food.showBatches();
-    g->vfr = 2;
-    g->food.animate();
-    ASSERT_EQ(g->moving_food_batch->numQuads(), 1);
+    food.showBatches();
+    vfr = 2;
+    food.animate();
+    ASSERT_EQ(moving_food_batch->numQuads(), 1);
 
-    g->food.clear();
-    EXPECT_EQ(g->moving_food_batch->numQuads(), 0);
-    EXPECT_FALSE(g->food.has_moving_food);
-    for (const auto& b : g->food_batches) {
+    food.clear();
+    EXPECT_EQ(moving_food_batch->numQuads(), 0);
+    EXPECT_FALSE(food.has_moving_food);
+    for (const auto& b : st.food_batches) {
         EXPECT_EQ(b->count, 0);
         EXPECT_FALSE(b->used || b->shown || b->regenerating || b->batch->visible);
         EXPECT_EQ(b->batch->numQuads(), 0);

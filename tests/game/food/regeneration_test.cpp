@@ -15,15 +15,15 @@ struct Regeneration : FoodFixture {
     // Runs `frames` regeneration steps with `pellets` pellets in the world; every pellet made is
     // checked and taken away again so that the amount of food stays put.
     double rate(int pellets, int frames) {
-        while (g->totalFoods + 1 < pellets) pellet(centre() + 100, centre());
+        while (st.totalFoods + 1 < pellets) pellet(centre() + 100, centre());
         made = 0;
         for (int i = 0; i < frames; ++i) {
-            const int before = g->totalFoods;
-            g->food.regenerate();
-            if (g->totalFoods == before) continue;
-            EXPECT_EQ(g->totalFoods, before + 1);
-            const Food& f = *g->foods[static_cast<size_t>(g->totalFoods)];
-            const double d = std::hypot(f.xx - g->snake->xx, f.yy - g->snake->yy);
+            const int before = st.totalFoods;
+            food.regenerate();
+            if (st.totalFoods == before) continue;
+            EXPECT_EQ(st.totalFoods, before + 1);
+            const Food& f = *st.foods[static_cast<size_t>(st.totalFoods)];
+            const double d = std::hypot(f.xx - st.snake->xx, f.yy - st.snake->yy);
             farthest = std::max(farthest, d);
             nearest = std::min(nearest, d);
             worstEdge = std::max(worstEdge, std::hypot(f.xx - centre(), f.yy - centre()));
@@ -33,7 +33,7 @@ struct Regeneration : FoodFixture {
             EXPECT_EQ(f.rsp, 1);
             EXPECT_LT(f.cv, 9);
             ++made;
-            g->world.removeFood(g->totalFoods);
+            world.removeFood(st.totalFoods);
         }
         return made / static_cast<double>(frames);
     }
@@ -48,8 +48,8 @@ TEST_F(Regeneration, ChanceFollowsTheAmountOfFood) {
     };
     for (Case c : {Case{151, 0}, Case{150, 0.1}, Case{26, 0.1}, Case{25, 0.3}, Case{0, 0.3}}) {
         // Fewer pellets than before: start over from an empty field.
-        g->world.emptyWorld();
-        g->snake = addSnake(1, 2, centre(), centre());
+        world.emptyWorld();
+        st.snake = addSnake(1, 2, centre(), centre());
         EXPECT_NEAR(rate(c.pellets, 6000), c.chance, 0.02) << c.pellets << " pellets";
     }
     // 300 to 1250 from the head, give or take the truncation to whole units.
@@ -58,21 +58,21 @@ TEST_F(Regeneration, ChanceFollowsTheAmountOfFood) {
 }
 
 TEST_F(Regeneration, NothingIsMadeOutsideTheArena) {
-    g->snake->xx = centre() + 21000; // 168 inside the edge: about half the ring lies outside
+    st.snake->xx = centre() + 21000; // 168 inside the edge: about half the ring lies outside
     const double chance = rate(0, 6000);
     EXPECT_GT(chance, 0.05);
     EXPECT_LT(chance, 0.25);
-    EXPECT_LT(worstEdge, g->gameRadius98);
+    EXPECT_LT(worstEdge, st.gameRadius98);
 }
 
 TEST_F(Regeneration, WithoutAPlayerNothingIsMade) {
-    g->snake.reset();
-    for (int i = 0; i < 200; ++i) g->food.regenerate();
-    EXPECT_EQ(g->totalFoods, -1);
+    st.snake.reset();
+    for (int i = 0; i < 200; ++i) food.regenerate();
+    EXPECT_EQ(st.totalFoods, -1);
 }
 
 TEST_F(Regeneration, FoodFarFromThePlayerInEitherAxisIsCulled) {
-    const double x = g->snake->xx, y = g->snake->yy;
+    const double x = st.snake->xx, y = st.snake->yy;
     struct Case {
         double dx, dy;
         bool stays;
@@ -84,12 +84,12 @@ TEST_F(Regeneration, FoodFarFromThePlayerInEitherAxisIsCulled) {
     // A pellet being eaten far away goes as well.
     Food& swallowed = pellet(x + 2000, y, 8);
     swallowed.eaten = true;
-    swallowed.eaten_by = g->snake;
+    swallowed.eaten_by = st.snake;
 
-    g->food.cull();
+    food.cull();
     int stays = 0;
-    for (int i = 0; i <= g->totalFoods; ++i) {
-        EXPECT_EQ(g->foods[static_cast<size_t>(i)]->sz, 9);
+    for (int i = 0; i <= st.totalFoods; ++i) {
+        EXPECT_EQ(st.foods[static_cast<size_t>(i)]->sz, 9);
         ++stays;
     }
     EXPECT_EQ(stays, 3);
@@ -103,9 +103,9 @@ TEST_F(Regeneration, CullingTakesThePelletOutOfItsBatch) {
     FoodBatch& batch = *far.food_batch;
     EXPECT_EQ(near.food_batch, &batch);
     EXPECT_EQ(batch.count, 2);
-    g->snake->xx = centre() - 1200; // now exactly 1600 from the second pellet
-    g->food.cull();
-    EXPECT_EQ(g->totalFoods, 0);
+    st.snake->xx = centre() - 1200; // now exactly 1600 from the second pellet
+    food.cull();
+    EXPECT_EQ(st.totalFoods, 0);
     EXPECT_EQ(batch.count, 1);
     EXPECT_TRUE(batch.regenerating);
 }

@@ -88,7 +88,8 @@ TEST_F(LeaderboardTest, TenLinesOfTheLargestBestFirstWithThePlayersOnlyWhenItFit
         for (size_t n = 1; n <= 10; ++n) {
             const LeaderLine& line = st.highscore_lines[n - 1];
             const LeaderEntry& entry = *st.fake_top[st.fake_top.size() - n];
-            EXPECT_EQ(line.place, "#" + std::to_string(n));
+            // A char first: GCC 12 at -O3 gives a false -Wrestrict warning for a literal + std::string.
+            EXPECT_EQ(line.place, '#' + std::to_string(n));
             EXPECT_EQ(line.name, entry.n);
             EXPECT_EQ(line.cv, entry.cv);
             if (n > 1) {

@@ -164,7 +164,7 @@ TEST_F(LogicFixture, ChosenValuesAreFlushedByTheNextFrame) {
     frame(1001);
     logic->setSo("stgalertdone", "1");
     logic->openSettings();
-    logic->chooseControlMode(3);
+    logic->chooseControlMode(ControlMode::joystick);
     EXPECT_EQ(storedOnDisk("control_mode"), "");
     frame();
     EXPECT_EQ(storedOnDisk("control_mode"), "3");

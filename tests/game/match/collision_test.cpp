@@ -9,16 +9,12 @@ namespace {
 // A world in a match with snakes laid where a test wants them: `n` points 42 apart straight
 // behind the head, the oldest farthest.
 struct CollisionWorld : test::WorldFixture {
-    const double c = 21600; // arena centre in both axes
+    const double c = st.gameRadius; // arena centre in both axes
 
     Snake& lay(int id, double x, double y, double angle, int n) {
-        const double ex = -42 * std::cos(angle), ey = -42 * std::sin(angle);
-        SnakePoints pts;
-        for (int i = n; i >= 1; --i) pts.push_back(world.takePoint(x + ex * i, y + ey * i, -ex, -ey));
-        auto s = world.newSnake(id, x, y, 39, angle, std::move(pts));
+        auto s = test::snakeOfPoints(world, id, n, x, y, angle, 39);
         s->sp = st.normalSpeed1;
         s->spang = std::min(1.0, s->sp / st.spangdv);
-        world.updateSize(*s);
         s->sep = s->wsep;
         world.snl(*s);
         return *s;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "game/world/World.h"
+#include "support/Snakes.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 
 namespace kv::test {
 
@@ -25,27 +26,15 @@ struct WorldFixture : ::testing::Test {
     WorldFixture() {
         world.buildTables();
         world.buildLookupTables();
-        st.gameRadius = 21600;
-        st.gameRadius98 = 21168;
-        st.sector_size = 450;
-        st.normalSpeed1 = 5.39;
-        st.normalSpeed2 = 0.4;
-        st.normalSpeed3 = 14;
-        world.setMscps(411);
+        world.useMatchConstants();
     }
 
     // A snake at the arena centre heading along `angle`, with `n` points laid behind it 42
     // apart (oldest farthest), set up as a match sets up the player's snake.
     Snake& addSnake(int id, int n, double angle = 0) {
-        const double x = st.gameRadius, y = st.gameRadius;
-        const double ex = -42 * std::cos(angle), ey = -42 * std::sin(angle);
-        SnakePoints pts;
-        for (int i = n; i >= 1; --i) pts.push_back(world.takePoint(x + ex * i, y + ey * i, -ex, -ey));
-        auto s = world.newSnake(id, x, y, 39, angle, std::move(pts));
-        s->wang = angle;
+        auto s = snakeOfPoints(world, id, n, st.gameRadius, st.gameRadius, angle, 39);
         s->sp = st.normalSpeed1;
         s->spang = std::min(1.0, s->sp / st.spangdv);
-        world.updateSize(*s);
         s->sep = s->wsep;
         world.snl(*s);
         return *s;

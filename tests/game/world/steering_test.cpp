@@ -66,7 +66,7 @@ TEST_F(WorldFixture, PlayerSteeringFollowsTheControlMode) {
     st.jsy = 50;
     for (Case c : {Case{1, 10, 10, -1}, Case{1, 12, 12, pi / 4}, Case{1, 0, -16.1, 1.5 * pi}, Case{1, 0, 16, -1},
                    Case{2, 30, 30, 2.0}, Case{3, -100, 80, pi / 2}, Case{3, -130, 50, pi}}) {
-        st.control_mode = c.mode;
+        st.control_mode = static_cast<ControlMode>(c.mode);
         s.wang = 0.3;
         s.dir = 0;
         st.lsxm = st.lsym = 999;
@@ -82,7 +82,7 @@ TEST_F(WorldFixture, PlayerSteeringFollowsTheControlMode) {
 TEST_F(WorldFixture, PlayerSteeringWaitsForTheSteeringPointToMove) {
     Snake& s = addSnake(1, 2, 0.0);
     st.snake = st.snakes[0];
-    st.control_mode = 1;
+    st.control_mode = ControlMode::classic;
     st.xm = st.lsxm = 100;
     st.ym = st.lsym = 0;
     s.wang = 1.0;

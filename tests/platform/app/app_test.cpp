@@ -1,6 +1,9 @@
 #include "platform/app/App.h"
 #include "platform/app/Language.h"
 #include "platform/app/TestEvents.h"
+#include "platform/display/GlRenderer.h"
+#include "platform/display/Image.h"
+#include "platform/display/Root.h"
 #include "platform/services/DesktopDialogs.h"
 #include "support/TestSupport.h"
 
@@ -231,6 +234,45 @@ TEST_F(AppTest, ResizeIsAnnouncedOnceInDrawablePixels) {
     ev::resizeWindow(app, 400, 300);
     app.step(rec);
     EXPECT_EQ(rec.resizes.size(), 1u);
+}
+
+// A headless surface cannot grow, so the App gives the window a new one: the whole new size is
+// drawn, with a texture that the GPU got before the resize.
+TEST_F(AppTest, AHeadlessWindowResizedByTheGameDrawsAllOfItsNewSize) {
+    GlRenderer renderer;
+    Root root;
+    auto white = std::make_shared<Image>(TextureRegion(Texture::fromPixels(4, 4, std::vector<uint8_t>(64, 255))));
+    root.addChild(white);
+    renderer.render(root, 320, 200);
+
+    std::string error;
+    ASSERT_TRUE(app.resizeWindow(640, 400, error)) << error;
+    app.step(rec);
+    ASSERT_EQ(rec.resizes, (std::vector<PixelSize>{{640, 400}}));
+    EXPECT_EQ(app.drawableSize(), (PixelSize{640, 400}));
+
+    white->scaleX = 640 / 4.0;
+    white->scaleY = 400 / 4.0;
+    renderer.render(root, 640, 400);
+    const std::vector<uint8_t> pixels = renderer.readPixels(640, 400);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 0}, std::pair{0, 399}, std::pair{639, 399}}) {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4];
+        EXPECT_EQ(p[0] + p[1] + p[2], 3 * 255) << x << "," << y;
+    }
+}
+
+TEST_F(AppTest, FullScreenIsAskedForAndLeftAgainKeepingTheWindowedState) {
+    const WindowState windowed = app.windowState();
+    EXPECT_FALSE(windowed.fullscreen);
+    EXPECT_EQ(windowed.width, 320);
+    app.setFullscreen(true);
+    app.step(rec);
+    EXPECT_TRUE(app.fullscreen());
+    EXPECT_TRUE(app.windowState().fullscreen);
+    EXPECT_EQ(app.windowState().width, 320) << "the size to come back to";
+    app.setFullscreen(false);
+    app.step(rec);
+    EXPECT_FALSE(app.fullscreen());
 }
 
 TEST_F(AppTest, QuitEndsTheLoopWithoutAnotherFrame) {

@@ -23,10 +23,11 @@ TEST(ParseJson, RefusesTooLargeTooDeepAndBrokenTextWithAReason) {
         size_t maxBytes;
         const char* reason;
     };
+    // '[' is a char: GCC 12 at -O3 gives a false -Wrestrict warning for a literal + std::string.
     for (const Case& c : {Case{"100000 deep arrays", nested(100000), 1 << 20, "nested deeper than 48"},
                           Case{"100000 deep objects", std::string(100000, '{'), 1 << 20, "nested deeper than 48"},
                           Case{"one level too deep", nested(kJsonMaxDepth + 1), 1 << 20, "nested deeper"},
-                          Case{"over the size", "[" + std::string(100, ' ') + "]", 64, "larger than 64 bytes"},
+                          Case{"over the size", '[' + std::string(100, ' ') + "]", 64, "larger than 64 bytes"},
                           Case{"not JSON", "{\"a\": \n tru", 1 << 20, "not valid JSON"},
                           Case{"empty", "", 1 << 20, "not valid JSON"}}) {
         SCOPED_TRACE(c.what);

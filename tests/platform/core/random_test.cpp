@@ -1,5 +1,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
+#include "platform/core/RandomUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,23 @@ TEST(Clock, VirtualClockNeverRunsBackwards) {
     double first = wall.now();
     EXPECT_GE(wall.now(), first);
     EXPECT_GT(first, 1.6e12);
+}
+
+TEST(RandomUtil, GenerateRandomNeverReachesMax) {
+    Random random(3);
+    RandomUtil util(random);
+    EXPECT_EQ(util.generateRandom(5, 5), 5);
+    bool sawMin = false;
+    for (int i = 0; i < 2000; ++i) {
+        long long v = util.generateRandom(0, 3);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3);
+        sawMin |= v == 0;
+        long long big = util.randomInt();
+        ASSERT_GE(big, 0);
+        ASSERT_LE(big, 2147483647);
+    }
+    EXPECT_TRUE(sawMin);
 }
 
 } // namespace kv

@@ -2,6 +2,7 @@
 #include "platform/display/QuadBatch.h"
 #include "platform/display/Quads.h"
 #include "platform/display/Root.h"
+#include "platform/display/Sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,43 @@ TEST(Collect, ConsecutiveQuadsOfOneTextureAndBlendShareADrawBatch) {
     }
     EXPECT_EQ(list.batchOf(5).texture, b.get());
     EXPECT_EQ(list.batchOf(7).first, 7u);
+}
+
+// Quads that replace what lies under them do so only at full alpha, and an additive parent still
+// makes them add.
+TEST(Collect, UnblendedQuadsBlendAgainBelowFullAlphaAndUnderAnAdditiveParent) {
+    auto texture = Texture::ofSize(64, 64);
+    struct Case {
+        const char* name;
+        BlendMode parent, own;
+        double alpha;
+        BlendMode want;
+    };
+    const Case cases[] = {
+        {"own", BlendMode::Normal, BlendMode::None, 1, BlendMode::None},
+        {"inherited", BlendMode::None, BlendMode::Normal, 1, BlendMode::None},
+        {"faded", BlendMode::None, BlendMode::Normal, 0.99, BlendMode::Normal},
+        {"additive parent", BlendMode::Add, BlendMode::None, 1, BlendMode::Add},
+        {"additive child", BlendMode::None, BlendMode::Add, 1, BlendMode::Add},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Root root;
+        auto parent = std::make_shared<Sprite>();
+        parent->blendMode = c.parent;
+        root.addChild(parent);
+        auto img = imageOf(texture);
+        img->blendMode = c.own;
+        img->alpha = c.alpha;
+        parent->addChild(img);
+        for (bool flat : {false, true}) {
+            if (flat) parent->flatten();
+            QuadList list;
+            collect(root, list);
+            ASSERT_EQ(list.batches.size(), 1u);
+            EXPECT_EQ(list.batches[0].blend, c.want) << (flat ? "flattened" : "walked");
+        }
+    }
 }
 
 TEST(Collect, ReusesItsBuffersFromFrameToFrame) {

@@ -96,6 +96,25 @@ TEST_F(Renderer, BlendsPremultipliedNormalAndAdditive) {
     expectNear(px.at(50, 50), {0, 0, 0, 255}, 0);
 }
 
+// Without blending a texel replaces the pixel under it, half-transparent or not; below full alpha
+// the quad blends as usual.
+TEST_F(Renderer, UnblendedQuadsReplaceWhatLiesUnderThem) {
+    auto half = Texture::fromPixels(1, 1, {64, 0, 0, 128});
+    Root root(kSize, kSize);
+    root.addChild(cover(white(), 0x00FF00));
+    auto replacing = cover(half, kWhite, 1, 32);
+    replacing->blendMode = BlendMode::None;
+    root.addChild(replacing);
+    auto faded = cover(half, kWhite, 0.5, 32, 32, 0);
+    faded->blendMode = BlendMode::None;
+    root.addChild(faded);
+
+    Pixels px = draw(root);
+    expectNear(px.at(10, 10), {64, 0, 0, 128}, 0);
+    expectNear(px.at(50, 10), {32, 191, 0, 255});
+    EXPECT_EQ(renderer_->drawCalls(), 3);
+}
+
 TEST_F(Renderer, SubTexturesLandWhereTheStageSaysTopRowFirst) {
     // A 2 × 2 texture: red, green on top; blue, white below.
     std::vector<uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};

@@ -1,5 +1,5 @@
-#include "game/RandomUtil.h"
 #include "platform/core/Random.h"
+#include "platform/core/RandomUtil.h"
 #include "platform/display/Texture.h"
 #include "platform/svg/SvgPicture.h"
 #include "platform/text/TextField.h"

@@ -83,7 +83,12 @@ TEST_F(Body, FullBoostHidesShadowsAndOnlyEveryThirdSegmentGlows) {
     logic->snake_add_batch->reset();
     logic->drawBody(*s);
     int g = logic->sgp;
-    EXPECT_EQ(logic->snake_batch->numQuads(), g);               // bodies only: no shadow at full boost
+    const TextureRegion& ring = logic->ksmc_ii->texture();
+    auto shadows = [&] {
+        return std::count_if(logic->snake_batch->run().quads().begin(), logic->snake_batch->run().quads().end(),
+                             [&](const BatchQuad& q) { return q.u0 >= ring.u0() && q.u1 <= ring.u1() && q.v0 >= ring.v0() && q.v1 <= ring.v1(); });
+    };
+    EXPECT_EQ(shadows(), 0);
     EXPECT_EQ(logic->snake_add_batch->numQuads(), (g + 2) / 3); // segments 0, 3, 6, ...
 
     s->tsp = s->ssp;
@@ -91,7 +96,7 @@ TEST_F(Body, FullBoostHidesShadowsAndOnlyEveryThirdSegmentGlows) {
     logic->snake_add_batch->reset();
     logic->drawBody(*s);
     EXPECT_EQ(logic->snake_add_batch->numQuads(), 0);
-    EXPECT_GT(logic->snake_batch->numQuads(), g); // with shadows again
+    EXPECT_GT(shadows(), 0);
 }
 
 TEST_F(Body, ShadowGroupsDarkenAsMuchAsOneShadowPerSegmentInAThirdOfTheQuads) {
@@ -146,20 +151,67 @@ TEST_F(Body, ShadowsLeaveOutOnlyWhatAnOpaqueBodyImageHides) {
             const double hx[2] = {left.x[1], right.x[0]}, hy[2] = {left.y[1], left.y[3]};
             EXPECT_LT(hx[0], hx[1]);
             EXPECT_LT(hy[0], hy[1]);
+            // Along a straight trail the images drawn after the ring hide more of it along the
+            // trail than across it.
+            EXPECT_GT(hx[1] - hx[0], 1.5 * (hy[1] - hy[0]));
             for (double x : hx)
                 for (double y : hy) {
-                    double nearest = 1e9;
+                    bool hidden = false;
                     for (int j = 0; j < logic->sgp; ++j) {
                         const Segment& seg = logic->segments[static_cast<size_t>(j)];
-                        nearest = std::min(nearest, std::hypot(x - seg.x, y - seg.y));
+                        // Body frames are opaque 29 texels from their centres (see the art tests);
+                        // a texel of a body image is 29 / 64 of the snake's scale, more near the head.
+                        const double scale = 29 * s->sc / 64 * (1 + std::max(0, 4 - j) * s->swell) + (j == 0 ? 0.2 : 0);
+                        hidden = hidden || std::hypot(x - seg.x, y - seg.y) < 29 * scale;
                     }
-                    // Body frames are opaque 29 texels from their centres (see the art tests), and
-                    // a body image past the head is 29 / 64 of the snake's scale a texel.
-                    EXPECT_LT(nearest, 29 * (29 * s->sc / 64)) << x << "," << y;
+                    EXPECT_TRUE(hidden) << x << "," << y;
                 }
         }
         EXPECT_GT(rings, 3);
         EXPECT_EQ(parts, alive < 1 ? rings : 4 * rings);
+    }
+}
+
+// Each body image under the opaque next one toward the head is drawn in four parts around a
+// rectangle whose corners lie within that next image's opaque middle; the head is drawn whole,
+// and under a fading body so is every image.
+TEST_F(Body, BodyImagesLeaveOutOnlyWhatTheNextOpaqueImageHides) {
+    straightSnake(14, 0.6, 10);
+    s->tsp = s->ssp;
+    for (double alive : {1.0, 0.9}) {
+        SCOPED_TRACE(alive);
+        s->alive_amt = alive;
+        logic->snake_batch->reset();
+        logic->drawBody(*s);
+        const int g = logic->sgp;
+        const auto& quads = logic->snake_batch->run().quads();
+        auto within = [](const BatchQuad& q, const TextureRegion& r) {
+            return q.u0 >= r.u0() && q.u1 <= r.u1() && q.v0 >= r.v0() && q.v1 <= r.v1();
+        };
+        int images = 0, parts = 0;
+        for (size_t i = 0; i < quads.size(); ++i) {
+            const BatchQuad& q = quads[i];
+            const TextureRegion* body = nullptr;
+            for (int colour : {3, 5})
+                if (within(q, logic->body_ii[static_cast<size_t>(colour)]->texture()))
+                    body = &logic->body_ii[static_cast<size_t>(colour)]->texture();
+            if (!body) continue;
+            ++parts;
+            if (q.u0 != body->u0() || q.v0 != body->v0()) continue;
+            const int j = g - 1 - images++; // tail first
+            if (alive < 1 || j == 0) continue;
+            ASSERT_LT(i + 2, quads.size());
+            // The second part lies left of the hole, the third right of it (in the image's texels).
+            const BatchQuad &left = quads[i + 1], &right = quads[i + 2];
+            const Segment& next = logic->segments[static_cast<size_t>(j - 1)];
+            const double scale = 29 * s->sc / 64 * (1 + std::max(0, 5 - j) * s->swell) + (j == 1 ? 0.2 : 0);
+            const double corners[4][2] = {{left.x[1], left.y[1]}, {left.x[3], left.y[3]},
+                                          {right.x[0], right.y[0]}, {right.x[2], right.y[2]}};
+            // Body frames are opaque 29 texels from their centres (see the art tests).
+            for (const auto& c : corners) EXPECT_LT(std::hypot(c[0] - next.x, c[1] - next.y), 29 * scale) << j;
+        }
+        EXPECT_EQ(images, g);
+        EXPECT_EQ(parts, alive < 1 ? g : 4 * (g - 1) + 1);
     }
 }
 

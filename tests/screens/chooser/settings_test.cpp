@@ -48,7 +48,7 @@ TEST_F(SettingsTest, TheStoredModeSelectsItsTileAndAnythingElseTheArrowTile) {
         if (c.stored) storeBeforeStart("control_mode", *c.stored);
         prepare();
         const std::string what = c.stored.value_or("(none)");
-        EXPECT_EQ(logic->control_mode, c.mode) << what;
+        EXPECT_EQ(modeNumber(logic->control_mode), c.mode) << what;
         EXPECT_EQ(alphas(), c.alphas) << what;
         EXPECT_TRUE(tilesDisabled()) << what;
         EXPECT_TRUE(logic->settingsokbtn->disabled) << what;
@@ -109,11 +109,11 @@ TEST_F(SettingsTest, TappingATileStoresItsModeAtOnceAndTheNextStartSelectsIt) {
     Logic& g = *logic;
     calls.clear();
     tap(g.sfjbtn);
-    EXPECT_EQ(g.control_mode, 3);
+    EXPECT_EQ(g.control_mode, ControlMode::joystick);
     EXPECT_EQ(g.getSo("control_mode"), "3");
     EXPECT_EQ(alphas(), (Alphas{0.3, 0.3, 1}));
     tap(g.sffbtn);
-    EXPECT_EQ(g.control_mode, 1);
+    EXPECT_EQ(g.control_mode, ControlMode::classic);
     EXPECT_EQ(alphas(), (Alphas{0.3, 1, 0.3}));
     tap(g.sfjbtn);
     EXPECT_EQ(count("Click"), 3);
@@ -122,7 +122,7 @@ TEST_F(SettingsTest, TappingATileStoresItsModeAtOnceAndTheNextStartSelectsIt) {
     tickUntil([&] { return g.sso_lsmtm == -1; }, 200);
     logic.reset();
     prepare();
-    EXPECT_EQ(logic->control_mode, 3);
+    EXPECT_EQ(logic->control_mode, ControlMode::joystick);
     EXPECT_EQ(alphas(), (Alphas{0.3, 0.3, 1}));
 }
 
@@ -143,7 +143,7 @@ TEST_F(SettingsTest, OkFadesOutWithTheTilesDisabledAtOnceAndASecondOkOnlyClicks)
 
     // Taps on the tiles now fall through; OK only clicks.
     tap(g.sffbtn);
-    EXPECT_EQ(g.control_mode, 2);
+    EXPECT_EQ(g.control_mode, ControlMode::arrows);
     tap(g.settingsokbtn);
     EXPECT_EQ(count("Click"), 2);
 
@@ -158,8 +158,8 @@ TEST_F(SettingsTest, OkFadesOutWithTheTilesDisabledAtOnceAndASecondOkOnlyClicks)
     EXPECT_EQ(alphas(), (Alphas{1, 0.3, 0.3}));
 
     // Closed: a tile's action refuses even when reached directly.
-    g.chooseControlMode(3);
-    EXPECT_EQ(g.control_mode, 2);
+    g.chooseControlMode(ControlMode::joystick);
+    EXPECT_EQ(g.control_mode, ControlMode::arrows);
     EXPECT_EQ(g.getSo("control_mode"), "");
 }
 
@@ -191,7 +191,7 @@ TEST_F(SettingsTest, TheNextMatchShowsTheControlsOfTheChosenMode) {
     EXPECT_TRUE(g.joystick_bg_ii->visible);
     EXPECT_TRUE(g.joystick_ii->visible);
     EXPECT_TRUE(g.boost_ii->visible);
-    EXPECT_EQ(g.control_mode, 3);
+    EXPECT_EQ(g.control_mode, ControlMode::joystick);
 }
 
 } // namespace kv

@@ -34,7 +34,7 @@ struct InputFixture : LogicFixture {
     }
 
     // A match with the player's snake alive, in the given control mode.
-    void startMatch(int mode) {
+    void startMatch(ControlMode mode) {
         logic->control_mode = mode;
         logic->startMatch();
         frame();

@@ -24,7 +24,7 @@ struct SteeringTest : InputFixture {
 
 TEST_F(SteeringTest, ClassicHeadsForTheTouchSeenFromTheCentreOutsideTheDeadZone) {
     prepare();
-    startMatch(1);
+    startMatch(ControlMode::classic);
     struct Case {
         double dx, dy;
         bool steers;
@@ -45,7 +45,7 @@ TEST_F(SteeringTest, ClassicHeadsForTheTouchSeenFromTheCentreOutsideTheDeadZone)
 
 TEST_F(SteeringTest, ClassicSecondFingerTakesOverAndItsLiftEndsSteering) {
     prepare();
-    startMatch(1);
+    startMatch(ControlMode::classic);
     begin(1, cx(150), cy(0));
     frame();
     EXPECT_NEAR(snake().wang, 0, 1e-12);
@@ -61,7 +61,7 @@ TEST_F(SteeringTest, ClassicSecondFingerTakesOverAndItsLiftEndsSteering) {
 
 TEST_F(SteeringTest, JoystickSteersFromItsCentreAndKeepsItsKnobAtTwentyFour) {
     prepare();
-    startMatch(3);
+    startMatch(ControlMode::joystick);
     Logic& g = *logic;
     const double jx = g.jsx, jy = g.jsy;
     ASSERT_EQ(jx, 90 - 384);
@@ -94,7 +94,7 @@ TEST_F(SteeringTest, JoystickSteersFromItsCentreAndKeepsItsKnobAtTwentyFour) {
 
 TEST_F(SteeringTest, ArrowStartsAheadOfTheHeadAndMovesWithTheFinger) {
     prepare();
-    startMatch(2);
+    startMatch(ControlMode::arrows);
     Logic& g = *logic;
     const double heading = g.twang;
     const double reach = 39 * snake().sc * g.gsc;
@@ -137,7 +137,7 @@ TEST_F(SteeringTest, ArrowStartsAheadOfTheHeadAndMovesWithTheFinger) {
 
 TEST_F(SteeringTest, DoubleTapBoostsWhileTheSecondTouchIsHeld) {
     prepare();
-    startMatch(2);
+    startMatch(ControlMode::arrows);
     struct Case {
         const char* what;
         double gap, dx, dy, wander;
@@ -171,7 +171,7 @@ TEST_F(SteeringTest, DoubleTapBoostsWhileTheSecondTouchIsHeld) {
 
 TEST_F(SteeringTest, ClassicDoubleTapEndsWithTheSteeringTouch) {
     prepare();
-    startMatch(1);
+    startMatch(ControlMode::classic);
     tap(1, cx(100), cy(0));
     begin(2, cx(100), cy(0));
     EXPECT_TRUE(snake().accelerating);
@@ -188,7 +188,7 @@ TEST_F(SteeringTest, ReleaseOverAnOldPressOfTheSameIdStillEndsTheBoost) {
     button(100, 100, 100, 50, clicks);
     tap(1, 150, 120);
     ASSERT_EQ(clicks, 1);
-    startMatch(2);
+    startMatch(ControlMode::arrows);
     wait(1000);
     tap(1, 300, 130);
     begin(1, 300, 130);
@@ -236,7 +236,7 @@ TEST_F(InputFixture, ControlsSitInTheCornersAndSwapWhenFlipped) {
     EXPECT_EQ(g.flippa_ii->x, 0);
     EXPECT_EQ(g.flippa_ii->y, 6 - 240);
 
-    startMatch(3);
+    startMatch(ControlMode::joystick);
     const double flipX = 320 / 0.625, flipY = 32 / 0.625; // the move-controls button, in pixels
     tap(1, flipX, flipY);
     EXPECT_TRUE(g.flipped_controls);
@@ -261,7 +261,7 @@ TEST_F(InputFixture, BoostButtonTakesTouchesWithin140UnitsOfItsCentre) {
     stage.stageWidth = 1024;
     stage.stageHeight = 768;
     prepare();
-    startMatch(2);
+    startMatch(ControlMode::arrows);
     Logic& g = *logic;
     const double px = 0.625; // logical units per pixel
     const double bx = 320 + 200, by = 240 + 120;
@@ -282,12 +282,12 @@ TEST_F(SteeringTest, PreEmptionNeedsALiveSnakeInArrowOrJoystickMode) {
     Logic& g = *logic;
     tap(1, cx(g.bsx), cy(g.bsy));
     EXPECT_FALSE(g.boosting) << "no match";
-    startMatch(1);
+    startMatch(ControlMode::classic);
     begin(1, cx(g.bsx), cy(g.bsy));
     EXPECT_FALSE(g.boosting) << "classic mode has no boost button";
     EXPECT_TRUE(g.control_touch_down);
     end(1, cx(g.bsx), cy(g.bsy));
-    g.control_mode = 2;
+    g.control_mode = ControlMode::arrows;
     snake().dead = true;
     begin(1, cx(g.bsx), cy(g.bsy));
     EXPECT_FALSE(g.boosting) << "dead snake";
@@ -296,7 +296,7 @@ TEST_F(SteeringTest, PreEmptionNeedsALiveSnakeInArrowOrJoystickMode) {
 
 TEST_F(SteeringTest, BoostButtonBrightensWhileHeldAndFingersFadeAfterRelease) {
     prepare();
-    startMatch(2);
+    startMatch(ControlMode::arrows);
     Logic& g = *logic;
     EXPECT_EQ(g.boost_ii->alpha, 0.3) << "idle";
     begin(1, cx(g.bsx), cy(g.bsy));
@@ -345,7 +345,7 @@ TEST_F(SteeringTest, MatchStartShowsTheModesControlsAndTheResetClearsTouches) {
     };
     for (Case c : {Case{1, false, false}, Case{2, false, true}, Case{3, true, true}}) {
         g.joystick_ii->x = 0;
-        startMatch(c.mode);
+        startMatch(static_cast<ControlMode>(c.mode));
         EXPECT_EQ(g.joystick_bg_ii->visible, c.joystick) << c.mode;
         EXPECT_EQ(g.joystick_ii->visible, c.joystick) << c.mode;
         EXPECT_EQ(g.joystick_ii->x, g.jsx) << c.mode;
@@ -371,7 +371,7 @@ TEST_F(SteeringTest, MatchStartShowsTheModesControlsAndTheResetClearsTouches) {
 
 TEST_F(SteeringTest, MinimapMarkerFollowsTheHeadOnceASecond) {
     prepare();
-    startMatch(2);
+    startMatch(ControlMode::arrows);
     Logic& g = *logic;
     const double r = g.gameRadius;
     auto expected = [&](double x, double y) {
@@ -395,9 +395,9 @@ TEST_F(InputFixture, StoredControlModeFollowsTheNumberRule) {
     Logic& g = *logic;
     for (auto [text, mode] : {std::pair{"1", 1}, {"3", 3}, {"2.5", 2}, {"1.9", 1}, {"0", 2}, {"4", 2}, {"03", 2}, {"x", 2}}) {
         g.setSo("control_mode", text);
-        g.control_mode = 0;
+        g.control_mode = static_cast<ControlMode>(0); // no mode: the stored one must replace it
         g.buildControls();
-        EXPECT_EQ(g.control_mode, mode) << text;
+        EXPECT_EQ(modeNumber(g.control_mode), mode) << text;
     }
 }
 

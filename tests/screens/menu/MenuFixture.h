@@ -57,11 +57,12 @@ struct MenuFixture : LogicFixture {
         return -1;
     }
 
-    // The hit area in stage pixels (the top-left frame scaled by the stage's pixels per unit).
+    // The hit area in stage pixels (the top-left frame scaled by the stage's pixels per unit,
+    // from the corner of the part of the stage that the screen covers).
     Rect pixels(const Node& node) const {
         const Rect r = node.bounds(nullptr);
         const double k = 1 / logic->force_game_scale;
-        return {r.x * k, r.y * k, r.width * k, r.height * k};
+        return {r.x * k + logic->view_x, r.y * k + logic->view_y, r.width * k, r.height * k};
     }
     void tap(const std::shared_ptr<Button>& btn, int64_t id = 1) {
         const Rect r = pixels(*btn->ii);
@@ -73,6 +74,8 @@ struct MenuFixture : LogicFixture {
     }
     // A tap in the middle of the nickname box.
     void tapNickname() { tapAt(stage.stageWidth / 2.0, stage.stageHeight / 2.0 - 20 / logic->force_game_scale); }
+    // Escape or another key, as the window sends it.
+    void press(const char* key) { stage.keyDown(key); }
     void typeText(const std::string& text) { stage.textInput(text); }
 
     int count(const std::vector<std::string>& list, const std::string& what) const {

@@ -121,14 +121,121 @@ TEST_F(LayoutTest, OnATabletTheBoostButtonSitsAtTwoHundredByOneHundredTwenty) {
     EXPECT_EQ(logic->boost_ii->y, 120);
 }
 
-TEST_F(LayoutTest, ResizingTheStageAfterStartUpMovesNothing) {
+namespace {
+
+bool inside(const Rect& r, const Rect& area) {
+    const double slack = 1e-6;
+    return r.x >= area.x - slack && r.y >= area.y - slack && r.right() <= area.right() + slack &&
+           r.bottom() <= area.bottom() + slack;
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+// Every rectangle lies inside `area` and none overlaps another.
+void expectApart(const std::vector<std::pair<const char*, Rect>>& placed, const Rect& area) {
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const auto& [name, r] = placed[i];
+        EXPECT_GT(r.width, 0) << name;
+        EXPECT_TRUE(inside(r, area)) << name << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(overlap(r, placed[j].second)) << name << " over " << placed[j].first;
+    }
+}
+
+struct Size {
+    int w, h;
+    int view_y, view_h; // the part of the stage the screen covers
+};
+
+// Wide, 4:3 and portrait: the portrait stage shows the 4:3 screen in a band across its middle.
+const Size kSizes[] = {{1600, 900, 0, 900}, {960, 540, 0, 540}, {1024, 768, 0, 768}, {540, 960, 277, 405}};
+
+} // namespace
+
+TEST_F(LayoutTest, AResizeInTheMenuLaysItOutAgainAtTheNewSize) {
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        prepare();
+        stage.stageWidth = size.w;
+        stage.stageHeight = size.h;
+        stage.resize();
+        tick();
+        const Logic& g = *logic;
+        EXPECT_EQ(g.view_y, size.view_y);
+        EXPECT_EQ(g.view_h, size.view_h);
+        EXPECT_NEAR(g.hh, 480, 1e-9);
+        EXPECT_GE(g.ww, 640 - 1e-9);
+        const Rect view{0, static_cast<double>(size.view_y), static_cast<double>(size.w), static_cast<double>(size.view_h)};
+        expectApart({{"skin", pixels(*g.skinbtn->ii)},
+                     {"privacy", pixels(*g.gamecenterbtn->ii)},
+                     {"play", pixels(*g.offlinebtn->ii)},
+                     {"settings", pixels(*g.settingsbtn->ii)},
+                     {"nickname", pixels(*g.nick.nick_input_mc)}},
+                    view);
+        // The corners are the new screen's: skin bottom-left, settings top-right.
+        const double unit = size.view_h / 480.0;
+        EXPECT_NEAR(pixels(*g.skinbtn->ii).x, 8 * unit, 1e-6);
+        EXPECT_NEAR(pixels(*g.settingsbtn->ii).right(), size.w - 8 * unit, unit);
+
+        // And the buttons take taps where they are now drawn.
+        tap(g.settingsbtn);
+        EXPECT_TRUE(g.settings_shown);
+        tick(30);
+        expectApart({{"arrow", pixels(*g.sfabtn->ii)},
+                     {"classic", pixels(*g.sffbtn->ii)},
+                     {"joystick", pixels(*g.sfjbtn->ii)},
+                     {"ok", pixels(*g.settingsokbtn->ii)}},
+                    view);
+        logic.reset();
+    }
+}
+
+TEST_F(LayoutTest, AResizeDuringAMatchMovesTheOverlayAndKeepsTheSnakeCentred) {
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        prepare();
+        tap(logic->offlinebtn);
+        tick(150); // the leaderboard is written after 1800 ms
+        stage.stageWidth = size.w;
+        stage.stageHeight = size.h;
+        stage.resize();
+        tick();
+        const Logic& g = *logic;
+        ASSERT_TRUE(g.snake);
+        ASSERT_EQ(g.jcfr, 1);
+        const Rect view{0, static_cast<double>(size.view_y), static_cast<double>(size.w), static_cast<double>(size.view_h)};
+        expectApart({{"leaderboard", pixels(*g.highscore_batch)},
+                     {"length", pixels(*g.length_batch)},
+                     {"boost", pixels(*g.boost_ii)},
+                     {"move controls", pixels(*g.flippa_ii)}},
+                    view);
+        EXPECT_TRUE(inside(pixels(*g.minimap_ii), view));
+        // The player's snake is at the camera's centre, and the camera's centre is the stage's.
+        EXPECT_EQ(g.view_xx, g.snake->xx);
+        EXPECT_EQ(g.view_yy, g.snake->yy);
+        EXPECT_NEAR(g.all_layer->x / g.force_game_scale, size.w / 2.0, 1 / g.force_game_scale);
+        EXPECT_NEAR(g.all_layer->y / g.force_game_scale + g.view_y, size.h / 2.0, 1 / g.force_game_scale);
+        // The marker keeps to the minimap.
+        tick();
+        EXPECT_TRUE(inside(pixels(*g.myloc_ii), pixels(*g.minimap_ii)));
+        logic.reset();
+    }
+}
+
+TEST_F(LayoutTest, ABackToTheFirstSizeGivesTheStartUpLayoutBack) {
     prepare();
     const auto before = placed();
     stage.stageWidth = 480;
     stage.stageHeight = 800;
     stage.resize();
     tick(3);
-    expectSameRects(placed(), before, "after a rotation");
+    stage.stageWidth = 800;
+    stage.stageHeight = 480;
+    stage.resize();
+    tick(3);
+    expectSameRects(placed(), before, "after a rotation and back");
 }
 
 TEST_F(LayoutTest, APhoneIsUnderSevenInchesOnItsLongerSide) {

@@ -1,8 +1,8 @@
-#include "config/EventSender.h"
-#include "game/RandomUtil.h"
+#include "platform/core/EventSender.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -61,21 +61,52 @@ TEST(EventSender, DispatchUsesASnapshot) {
     EXPECT_EQ(later, 1);
 }
 
-TEST(RandomUtil, GenerateRandomNeverReachesMax) {
-    Random random(3);
-    RandomUtil util(random);
-    EXPECT_EQ(util.generateRandom(5, 5), 5);
-    bool sawMin = false;
-    for (int i = 0; i < 2000; ++i) {
-        long long v = util.generateRandom(0, 3);
-        ASSERT_GE(v, 0);
-        ASSERT_LT(v, 3);
-        sawMin |= v == 0;
-        long long big = util.randomInt();
-        ASSERT_GE(big, 0);
-        ASSERT_LE(big, 2147483647);
-    }
-    EXPECT_TRUE(sawMin);
+// A listener that removes one further down the list, while a dispatch nested in the first
+// one runs: the outer dispatch still calls it, the nested one does not.
+TEST(EventSender, RemovalReachesOnlyLaterDispatches) {
+    EventSender sender;
+    std::string calls;
+    bool nested = false;
+    auto last = EventSender::listener([&] { calls += "L"; });
+    auto first = EventSender::listener([&](EventSender& s) {
+        calls += "F";
+        if (nested) return;
+        nested = true;
+        s.removeListener(last);
+        s.dispatch();
+    });
+    sender.addListener(first);
+    sender.addListener(last);
+    sender.dispatch();
+    EXPECT_EQ(calls, "FFL");
+    sender.dispatch();
+    EXPECT_EQ(calls, "FFLF");
+    // Removed and added again during one dispatch: called once by it, at its old place.
+    calls.clear();
+    sender.addListener(last);
+    auto again = EventSender::listener([&](EventSender& s) {
+        calls += "A";
+        s.removeListener(last);
+        s.addListener(last);
+    });
+    sender.removeListener(first);
+    sender.addListener(again);
+    sender.dispatch();
+    EXPECT_EQ(calls, "LA");
+    sender.dispatch();
+    EXPECT_EQ(calls, "LAAL");
+}
+
+TEST(EventSender, AListenerMayDestroyTheSender) {
+    auto sender = std::make_unique<EventSender>();
+    int after = 0;
+    auto destroy = EventSender::listener([&] { sender.reset(); });
+    auto later = EventSender::listener([&] { ++after; });
+    sender->addListener(destroy);
+    sender->addListener(later);
+    sender->dispatch();
+    EXPECT_EQ(sender, nullptr);
+    EXPECT_EQ(after, 0);
 }
 
 } // namespace kv

@@ -5,8 +5,8 @@
 #include "cloud/Parse.h"
 #include "cloud/ParseDB.h"
 #include "config/AppData.h"
-#include "config/EventSender.h"
 #include "platform/core/Clock.h"
+#include "platform/core/EventSender.h"
 #include "platform/net/HttpClient.h"
 #include "platform/store/Store.h"
 #include "sound/SoundSystem.h"
@@ -37,8 +37,11 @@ public:
     // Before initialize(): the HTTP client, the cloud's settings and the clock of the return rule.
     // Without it the cloud stays off.
     void configureCloud(HttpClient& http, const CloudSettings& settings, Clock& clock);
+    // Opens the application record, starts the cloud sync and the sound, with `logic` as the root.
     void initialize(Logic& logic);
+    // The application went to the background: the cloud, the record and the sound are told.
     void onDeactivate();
+    // The application came back: the sound, a full-screen ad and the cloud are told.
     void onActivate();
     // The end of a match found a new best length.
     void saveBestScore(double score);
@@ -50,7 +53,7 @@ public:
     // The services facade's advertising id (none while unknown or when tracking is limited).
     std::optional<std::string> getDeviceId() const;
 
-    // The services facade, which sets itself here when it is made.
+    // The services facade, set by the root that makes it.
     KvMobileUtils* utils = nullptr;
     Logic* appRoot = nullptr;
     std::unique_ptr<AppData> data;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/core/Signal.h"
+
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -8,9 +11,9 @@
 
 namespace kv {
 
-// A listener list owned by a sender. A listener takes nothing, the sender, or the sender and the
-// dispatched argument; one that takes more does not compile. Listeners are compared by identity,
-// so keep the pointer that `listener` returns to remove it again.
+// The app-wide announcement list: a Signal whose listeners are kept by identity. A listener takes
+// nothing, the sender, or the sender and the dispatched argument; one that takes more does not
+// compile. Keep the pointer that `listener` returns to remove it again.
 class EventSender {
 public:
     using Call = std::function<void(EventSender&, const std::any&)>;
@@ -19,6 +22,7 @@ public:
     };
     using ListenerPtr = std::shared_ptr<const Listener>;
 
+    // Wraps `f` as a listener that can be added to any sender.
     template <class F>
     static ListenerPtr listener(F f) {
         if constexpr (std::is_invocable_v<F&>) {
@@ -36,12 +40,33 @@ public:
     void addListener(const ListenerPtr& listener);
     // Throws std::logic_error "List doesn't contain such listener".
     void removeListener(const ListenerPtr& listener);
+    // Whether `listener` is on the list now.
     bool hasListener(const ListenerPtr& listener) const;
-    // Calls a snapshot of the list in order, so listeners may add or remove listeners meanwhile.
+    // Calls the list as it was when the dispatch began, in order: listeners added meanwhile wait
+    // for the next dispatch, and those removed meanwhile are still called by this one.
     void dispatch(const std::any& argument = {});
 
 private:
-    std::vector<ListenerPtr> listeners_;
+    // The number of the dispatch after which a removed listener is no longer called.
+    using Removal = std::shared_ptr<uint64_t>;
+
+    struct Member {
+        ListenerPtr listener;
+        Removal removal;
+        Connection connection;
+    };
+
+    // Shared with the dispatches under way, so that a listener may destroy the sender.
+    struct State {
+        std::vector<Member> members;
+        // Removed during a dispatch: their subscriptions end once no dispatch runs.
+        std::vector<Connection> leaving;
+        uint64_t dispatches = 0;
+        int running = 0;
+    };
+
+    Signal<EventSender&, const std::any&, uint64_t> signal_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 } // namespace kv

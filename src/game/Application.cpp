@@ -1,4 +1,4 @@
-#include "config/Application.h"
+#include "game/Application.h"
 
 #include "cloud/UncaughtErrors.h"
 #include "config/services/KvMobileUtils.h"

@@ -1,4 +1,4 @@
-#include "game/RandomUtil.h"
+#include "platform/core/RandomUtil.h"
 
 #include <cmath>
 

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "game/world/World.h"
+
+struct Logic {
+    World world;
+};

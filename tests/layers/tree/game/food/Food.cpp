@@ -1,0 +1,5 @@
+#include "game/world/World.h"
+#include <vector>
+#include "game/Logic.h"
+
+int food;

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/core/Clock.h"
+
+struct World {
+    Clock clock;
+};

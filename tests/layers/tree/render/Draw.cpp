@@ -1,0 +1,3 @@
+#include "game/Logic.h"
+
+int draw;
