@@ -84,6 +84,7 @@ void redrawFrame(benchmark::State& state) {
     samples.reserve(static_cast<size_t>(state.max_iterations) * kTimed);
     size_t quads = 0, least = SIZE_MAX, most = 0;
     long frames = 0;
+    kv::QuadList list; // kept, so that counting a frame's quads grows nothing once warmed up
     // One untimed round first: it grows the pools and the batches, and leaves the state every
     // later round starts from.
     m.restart();
@@ -97,7 +98,6 @@ void redrawFrame(benchmark::State& state) {
         for (int i = 0; i < kTimed; ++i) {
             samples.push_back(kv::bench::timeUs([&] { m.frame(); }));
             state.PauseTiming();
-            kv::QuadList list;
             kv::collect(m.logic->gpu->root(), list);
             drawn += list.quads.size();
             state.ResumeTiming();

@@ -82,7 +82,7 @@ public:
     // One displayed frame of the world: camera, snakes, the arena's border.
     void redraw();
     // Lays the body image positions of one snake into `segments` (sgp of them), then draws it.
-    void layBodySegments(Snake& s);
+    void layBodySegments(const Snake& s);
     // One visible snake with its shadows, body, antenna, glows and head parts.
     void drawBody(Snake& s);
     // Every snake, names under bodies, the newest on top.
@@ -257,6 +257,7 @@ private:
     Segment& nextSegment();
     void addSegment(double x, double y, Turn turn);
     void spaceStep(double ax, double ay, double sx, double sy, double d, double sep, double& travelled);
+    bool endsHere(const Snake& s, int i, double ax, double ay, double travelled, double offLength) const;
     double segmentScale(const Snake& s, int j) const;
     static constexpr int kShadowGroup = 3; // neighbouring shadows drawn as one ring
     void drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas);

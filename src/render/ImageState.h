@@ -3,6 +3,7 @@
 #include "game/world/Segment.h"
 #include "platform/display/Image.h"
 #include "platform/display/QuadBatch.h"
+#include "render/TableAngle.h"
 
 #include <memory>
 #include <vector>
@@ -30,6 +31,10 @@ struct ImageState {
     std::vector<Segment> segments;
     int sgc = 0;
     int sgp = 0;
+    TurnCache turn_cache; // of the body steps' turns (bodyTurn)
+    // Whether a body's layout may stop where the rest of its trail stays off screen; off only
+    // to check that stopping there changes nothing that is drawn.
+    bool trail_cut = true;
 };
 
 } // namespace kv

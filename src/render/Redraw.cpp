@@ -85,6 +85,9 @@ void Logic::drawSnakes() {
             const SnakePoint& point = *s.pts[static_cast<size_t>(p)];
             s.iiv = inBodyBox(point.xx + point.fx, point.yy + point.fy);
         }
+        // Only a body that is drawn this frame moves its spacing on, and whether it is drawn is
+        // known only here, after the step has moved its points.
+        if (s.iiv) World::easeSpacing(s);
         drawName(s);
     }
     for (int i = static_cast<int>(snakes.size()) - 1; i >= 0; --i) {

@@ -76,6 +76,44 @@ TexelRect clampedRect(double cx, double cy, double hx, double hy, double w, doub
     return {static_cast<float>(std::clamp(cx - hx, 0.0, w)), static_cast<float>(std::clamp(cy - hy, 0.0, h)),
             static_cast<float>(std::clamp(cx + hx, 0.0, w)), static_cast<float>(std::clamp(cy + hy, 0.0, h))};
 }
+// The oldest part of a trail that lies wholly off screen: every drawn point from the oldest up to
+// `last` lies in one box that misses the body box, and `length` is at least the trail's length
+// from the oldest point up to the one before `last`.
+struct OffTail {
+    int last = -1;
+    double length = 0;
+};
+OffTail offTail(const SnakePoints& pts, double x1, double y1, double x2, double y2) {
+    // A hair inside the box counts as touching it: an image placed by interpolation may round
+    // a little outside the points' own box.
+    constexpr double kHair = 1e-6;
+    OffTail tail;
+    double lx = 0, ly = 0, before = 0;
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const double x = pts[i]->xx + pts[i]->fx, y = pts[i]->yy + pts[i]->fy;
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+        if (!(maxX < x1 - kHair || minX > x2 + kHair || maxY < y1 - kHair || minY > y2 + kHair)) break;
+        tail.length = before;
+        if (i > 0) before += World::length(x - lx, y - ly);
+        tail.last = static_cast<int>(i);
+        lx = x;
+        ly = y;
+    }
+    return tail;
+}
+
+// A body's layout may end where the rest of its trail lies off screen (offTail): nothing it
+// would still lay is drawn. The images already laid must look the same, though: the last two
+// keep their shadows, and the head's shadows stay as they are, only while those two are hidden
+// and the body has ten or more.
+bool lastTwoHidden(const std::vector<Segment>& segments, int count) {
+    return count >= 10 && !segments[static_cast<size_t>(count - 1)].iiv && !segments[static_cast<size_t>(count - 2)].iiv;
+}
+
 // Whether a quad of `node` at `alpha` comes out fully opaque: its alpha as the renderer takes it,
 // after every layer above, rounds to the whole byte.
 bool opaque(double alpha, const Node& node) {
@@ -121,7 +159,10 @@ void Logic::spaceStep(double ax, double ay, double sx, double sy, double d, doub
         travelled += d;
         return;
     }
-    int count = static_cast<int>(std::floor((travelled + d) / sep));
+    // Mostly the step reaches only one more image: under one and a half spacings the quotient
+    // cannot round to 2, so its floor is 1 without the division.
+    const double reach = travelled + d;
+    const int count = reach < 1.5 * sep ? 1 : static_cast<int>(std::floor(reach / sep));
     travelled = travelled + d - count * sep;
     // Off screen the segments only keep their numbers: the images further along are coloured
     // and sized by their place in the body.
@@ -130,7 +171,7 @@ void Logic::spaceStep(double ax, double ay, double sx, double sy, double d, doub
         return;
     }
     double before = travelled + count * sep - d;
-    const Turn turn = bodyTurn(at2lt, dx, dy);
+    const Turn turn = bodyTurn(at2lt, dx, dy, turn_cache);
     for (int i = 1; i <= count; ++i) {
         double along = (i * sep - before) / d;
         addSegment(ax + dx * along, ay + dy * along, turn);
@@ -139,7 +180,7 @@ void Logic::spaceStep(double ax, double ay, double sx, double sy, double d, doub
 
 // The head, then images spaced evenly along quadratic curves through the trail's midpoints,
 // then the tail tip.
-void Logic::layBodySegments(Snake& s) {
+void Logic::layBodySegments(const Snake& s) {
     sgp = 0;
     Vec head{s.xx, s.yy};
     addSegment(head.x, head.y, turnOf(s.ang));
@@ -149,16 +190,19 @@ void Logic::layBodySegments(Snake& s) {
     if (rem < 0) rem += kStep;
     double n = kStep - rem;
     double rl = s.cfl + 1 - kStep * std::ceil(c / kStep);
-    if (s.sep < s.wsep)
-        s.sep = std::min(s.wsep, s.sep + 0.003);
-    else if (s.sep > s.wsep)
-        s.sep = std::max(s.wsep, s.sep - 0.003);
 
     Vec a = head, m1 = head, prev = head;
     Vec lastStep{0, 0};
     double travelled = 0;
-    bool done = false;
+    bool done = false, cut = false, tried = false;
+    const OffTail tail = trail_cut ? offTail(s.pts, bpx1, bpy1, bpx2, bpy2) : OffTail{};
     for (int i = static_cast<int>(s.pts.size()) - 1; i >= 0 && !done && rl > -kStep; --i) {
+        // Tried once: the bound on the rest only grows looser further along.
+        if (!tried && i + 3 <= tail.last && lastTwoHidden(segments, sgp)) {
+            tried = true;
+            cut = endsHere(s, i, a.x, a.y, travelled, tail.length);
+            if (cut) break;
+        }
         const SnakePoint& point = *s.pts[static_cast<size_t>(i)];
         Vec p{point.xx + point.fx, point.yy + point.fy};
         Vec m2 = mid(prev, p);
@@ -195,7 +239,22 @@ void Logic::layBodySegments(Snake& s) {
         m1 = m2;
         prev = p;
     }
-    addSegment(a.x, a.y, bodyTurn(at2lt, lastStep.x, lastStep.y));
+    if (!cut) addSegment(a.x, a.y, bodyTurn(at2lt, lastStep.x, lastStep.y, turn_cache));
+}
+
+// Whether the rest of the trail from before point i, at the sample (ax, ay) with `travelled`
+// since the last image, provably fits in the pool: the images' stretch depends on the largest
+// count any body has needed (sgc), which a shortened layout must not hide. Its length is bounded by the points' own path: a curve is no
+// longer than its control points' path, a chord no longer than its curve, and a table distance
+// over by at most the diagonal of half a table step.
+bool Logic::endsHere(const Snake& s, int i, double ax, double ay, double travelled, double offLength) const {
+    constexpr double kTableSlack = std::numbers::sqrt2 / 32;
+    if (s.sep <= 0) return false;
+    const SnakePoint& p = *s.pts[static_cast<size_t>(i + 2)];
+    const double path = World::length(ax - (p.xx + p.fx), ay - (p.yy + p.fy)) + offLength;
+    const double rest = path * (1 + 1e-9) + 4 * (i + 1) * kTableSlack;
+    // Rounding of the running spacing may place one more, and the tail tip is one more again.
+    return sgp + (travelled + rest) / s.sep + 2 <= sgc;
 }
 
 double Logic::segmentScale(const Snake& s, int j) const {

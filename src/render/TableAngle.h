@@ -24,19 +24,32 @@ inline Turn turnOf(double angle) { return {std::cos(angle), std::sin(angle)}; }
 // The cosine and sine of the table angle of (dx, dy) at multiplier s, worked out from the table's
 // grid point itself instead of reading the angle and turning it back into a cosine and sine.
 // The callers' limits keep s dx + 128 and s dy + 128 positive, where truncating is flooring.
-inline Turn tableTurnAt(double dx, double dy, double s) {
+// The last grid point's turn: neighbouring steps of a smooth trail often share their grid point,
+// whatever their multiplier, and a hit saves a square root and a division.
+struct TurnCache {
+    int row = 0, col = 0;
+    Turn turn{1, 0}; // the table holds atan2(0, 0) = 0 at the centre
+};
+
+inline Turn tableTurnAt(double dx, double dy, double s, TurnCache& cache) {
     const int row = static_cast<int>(s * dy + 128) - 128;
     const int col = static_cast<int>(s * dx + 128) - 128;
-    if (row == 0 && col == 0) return {1, 0}; // the table holds atan2(0, 0) = 0 there
-    const double inverse = 1 / std::sqrt(static_cast<double>(row * row + col * col));
-    return {col * inverse, row * inverse};
+    if (row == cache.row && col == cache.col) return cache.turn;
+    cache.row = row;
+    cache.col = col;
+    if (row == 0 && col == 0) cache.turn = {1, 0};
+    else {
+        const double inverse = 1 / std::sqrt(static_cast<double>(row * row + col * col));
+        cache.turn = {col * inverse, row * inverse};
+    }
+    return cache.turn;
 }
 
 // Body steps: multiplier 8 for steps under 15, 1 under 127, the exact arctangent beyond.
-inline Turn bodyTurn(const std::vector<double>& at2lt, double dx, double dy) {
+inline Turn bodyTurn(const std::vector<double>& at2lt, double dx, double dy, TurnCache& cache) {
     if (at2lt.empty()) return turnOf(std::atan2(dy, dx));
-    if (within(dx, dy, 15)) return tableTurnAt(dx, dy, 8);
-    if (within(dx, dy, 127)) return tableTurnAt(dx, dy, 1);
+    if (within(dx, dy, 15)) return tableTurnAt(dx, dy, 8, cache);
+    if (within(dx, dy, 127)) return tableTurnAt(dx, dy, 1, cache);
     return turnOf(std::atan2(dy, dx));
 }
 

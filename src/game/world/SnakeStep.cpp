@@ -64,6 +64,13 @@ void World::stepSnake(size_t index) {
     }
 }
 
+void World::easeSpacing(Snake& s) {
+    if (s.sep < s.wsep)
+        s.sep = std::min(s.wsep, s.sep + 0.003);
+    else if (s.sep > s.wsep)
+        s.sep = std::max(s.wsep, s.sep - 0.003);
+}
+
 void World::layPoint(Snake& s) {
     bool grew = false;
     if (s.fam >= 1) {

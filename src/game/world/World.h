@@ -118,6 +118,8 @@ public:
     void stepSnakes();
     // The player's name fades out after a while.
     void fadeName();
+    // The drawing spacing moves a fixed step per drawn frame towards the wanted one.
+    static void easeSpacing(Snake& s);
     // Collision and arena test of a snake whose head has just advanced, in a match (Collision.cpp).
     void testCollision(Snake& s);
 

@@ -34,6 +34,7 @@ public:
     void run(const QuadRun& run, const Matrix& m, float alpha, BlendMode blend) {
         if (run.empty() || !run.texture()) return;
         const Texture* texture = run.texture().get();
+        makeRoom(run.quads().size());
         for (const BatchQuad& bq : run.quads()) {
             float a = bq.alpha * alpha;
             // A quad without alpha adds nothing in either blend mode.
@@ -52,6 +53,13 @@ public:
     }
 
 private:
+    // Room for a whole run at once, doubling as growth by single quads would, so a fresh list
+    // grows a few times per frame instead of once every few quads of a long run.
+    void makeRoom(size_t more) {
+        std::vector<Quad>& quads = out_.quads;
+        if (quads.size() + more > quads.capacity()) quads.reserve(std::max(quads.size() + more, 2 * quads.capacity()));
+    }
+
     Quad& push(const Texture* texture, BlendMode blend, Rgba8 color) {
         if (blend == BlendMode::None && color.a < 255) blend = BlendMode::Normal;
         auto index = static_cast<uint32_t>(out_.quads.size());

@@ -1,44 +1,12 @@
 #include "platform/display/QuadBatch.h"
 
 #include "platform/core/Log.h"
-#include "platform/display/Image.h"
 
 namespace kv {
 
 void QuadRun::clear() {
     quads_.clear();
     texture_.reset();
-}
-
-bool QuadRun::accepts(const std::shared_ptr<Texture>& texture) {
-    if (!texture) return false;
-    if (quads_.empty()) texture_ = texture;
-    return texture_ == texture;
-}
-
-bool QuadRun::add(const Image& image, const Matrix& m, float alpha) {
-    const TextureRegion& r = image.texture();
-    if (!accepts(r.texture())) return false;
-    float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
-    float a = static_cast<float>(m.a), b = static_cast<float>(m.b);
-    float c = static_cast<float>(m.c), d = static_cast<float>(m.d);
-    float tx = static_cast<float>(m.tx), ty = static_cast<float>(m.ty);
-    BatchQuad& q = quads_.emplace_back();
-    q.x[0] = tx;
-    q.y[0] = ty;
-    q.x[1] = a * w + tx;
-    q.y[1] = b * w + ty;
-    q.x[2] = c * h + tx;
-    q.y[2] = d * h + ty;
-    q.x[3] = q.x[1] + q.x[2] - tx;
-    q.y[3] = q.y[1] + q.y[2] - ty;
-    q.u0 = r.u0();
-    q.v0 = r.v0();
-    q.u1 = r.u1();
-    q.v1 = r.v1();
-    q.tint = image.color;
-    q.alpha = alpha;
-    return true;
 }
 
 // Every corner from its own texel position, so that parts of one image meet exactly.
@@ -49,7 +17,7 @@ bool QuadRun::add(const Image& image, const Matrix& m, float alpha, const TexelR
     float c = static_cast<float>(m.c), d = static_cast<float>(m.d);
     float tx = static_cast<float>(m.tx), ty = static_cast<float>(m.ty);
     const float xs[2] = {part.x0, part.x1}, ys[2] = {part.y0, part.y1};
-    BatchQuad& q = quads_.emplace_back();
+    BatchQuad q;
     for (int i = 0; i < 4; ++i) {
         const float x = xs[i & 1], y = ys[i >> 1];
         q.x[i] = a * x + c * y + tx;
@@ -63,6 +31,7 @@ bool QuadRun::add(const Image& image, const Matrix& m, float alpha, const TexelR
     q.v1 = r.v0() + dv * part.y1;
     q.tint = image.color;
     q.alpha = alpha;
+    quads_.push_back(q);
     return true;
 }
 
@@ -83,15 +52,11 @@ bool QuadRun::add(const QuadRun& other, const Matrix& m, float alpha) {
 
 void QuadBatch::reset() { run_.clear(); }
 
-bool QuadBatch::addImage(const Image& image) { return addImage(image, 1.0, Matrix{}); }
+// No parent to multiply by: most images go in at the batch's own level.
+bool QuadBatch::addImage(const Image& image) { return addQuad(image, image.transformationMatrix(), image.alpha); }
 
 bool QuadBatch::addImage(const Image& image, double parentAlpha, const Matrix& parent) {
     return addQuad(image, parent * image.transformationMatrix(), parentAlpha * image.alpha);
-}
-
-bool QuadBatch::addQuad(const Image& image, const Matrix& toBatch, double quadAlpha) {
-    bool first = run_.empty();
-    return added(run_.add(image, toBatch, static_cast<float>(quadAlpha)), image, first);
 }
 
 bool QuadBatch::addPart(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& part) {
@@ -99,11 +64,7 @@ bool QuadBatch::addPart(const Image& image, const Matrix& toBatch, double quadAl
     return added(run_.add(image, toBatch, static_cast<float>(quadAlpha), part), image, first);
 }
 
-bool QuadBatch::added(bool ok, const Image& image, bool first) {
-    if (ok) {
-        if (first) blendMode = image.blendMode;
-        return true;
-    }
+bool QuadBatch::refused(const Image& image) {
     if (!warned_ && image.texture().texture()) {
         warned_ = true;
         log::line("quad batch: skipped an image from another texture than the batch's");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/Color.h"
+#include "platform/display/Image.h"
 #include "platform/display/Node.h"
 #include "platform/display/Texture.h"
 
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace kv {
-
-class Image;
 
 // A rectangle of texels, edges included: from (x0, y0) to (x1, y1).
 struct TexelRect {
@@ -38,14 +37,30 @@ public:
     // Adds the image's quad mapped by `toRun` (image-local to run coordinates) with the given
     // final alpha. The first quad picks the texture; a quad of another texture is refused
     // (returns false) because the run is drawn with a single texture.
-    bool add(const Image& image, const Matrix& toRun, float alpha);
+    // Defined here: the game adds thousands of these a frame, each from another file.
+    bool add(const Image& image, const Matrix& toRun, float alpha) {
+        const TextureRegion& r = image.texture();
+        if (!accepts(r.texture())) return false;
+        float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
+        float a = static_cast<float>(toRun.a), b = static_cast<float>(toRun.b);
+        float c = static_cast<float>(toRun.c), d = static_cast<float>(toRun.d);
+        float tx = static_cast<float>(toRun.tx), ty = static_cast<float>(toRun.ty);
+        const float x1 = a * w + tx, y1 = b * w + ty, x2 = c * h + tx, y2 = d * h + ty;
+        // Built whole and then pushed: no zeroing first.
+        quads_.push_back({{tx, x1, x2, x1 + x2 - tx}, {ty, y1, y2, y1 + y2 - ty}, r.u0(), r.v0(), r.u1(), r.v1(), image.color, alpha});
+        return true;
+    }
     // The same for the rectangle `part` of the image's texture region (texels from its top-left).
     bool add(const Image& image, const Matrix& toRun, float alpha, const TexelRect& part);
     // Adds every quad of `other`, mapped by `toRun`, its alphas scaled by `alpha`.
     bool add(const QuadRun& other, const Matrix& toRun, float alpha);
 
 private:
-    bool accepts(const std::shared_ptr<Texture>& texture);
+    bool accepts(const std::shared_ptr<Texture>& texture) {
+        if (!texture) return false;
+        if (quads_.empty()) texture_ = texture;
+        return texture_ == texture;
+    }
 
     std::shared_ptr<Texture> texture_;
     std::vector<BatchQuad> quads_;
@@ -68,7 +83,10 @@ public:
     bool addImage(const Image& image, double parentAlpha, const Matrix& parent);
     // The image's texture and tint mapped by `toBatch` alone, at `quadAlpha`: the image's own place,
     // turn, scale, pivot and alpha are left out, for a caller that works out the whole transform.
-    bool addQuad(const Image& image, const Matrix& toBatch, double quadAlpha);
+    bool addQuad(const Image& image, const Matrix& toBatch, double quadAlpha) {
+        const bool first = run_.empty();
+        return added(run_.add(image, toBatch, static_cast<float>(quadAlpha)), image, first);
+    }
     // The same as addQuad for the rectangle `part` of the image's texture region alone.
     bool addPart(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& part);
 
@@ -80,7 +98,12 @@ public:
     void addBounds(const Matrix& toSpace, BoundsBuilder& out) const override;
 
 private:
-    bool added(bool ok, const Image& image, bool first);
+    bool added(bool ok, const Image& image, bool first) {
+        if (!ok) return refused(image);
+        if (first) blendMode = image.blendMode;
+        return true;
+    }
+    bool refused(const Image& image);
 
     QuadRun run_;
     bool warned_ = false;

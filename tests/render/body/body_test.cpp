@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace kv {
 
@@ -245,15 +248,18 @@ TEST_F(Body, ImagesTurnByTheTableAngleOfTheStep) {
         if (!within(dx, dy, 127)) return std::atan2(dy, dx);
         return tableAngleAt(logic->at2lt, dx, dy, within(dx, dy, 15) ? 8 : 1);
     };
+    // One cache for all: neighbouring offsets share grid points, and a kept turn must still fit
+    // the step it is handed to.
+    TurnCache cache;
     int far = 0;
     for (double dx = -140; dx <= 140; dx += 0.37)
         for (double dy : {-130.0, -126.9, -20.0, -14.99, -3.3, -0.1, 0.0, 0.05, 2.2, 14.999, 15.0, 60.0, 126.99, 127.0}) {
-            const Turn t = bodyTurn(logic->at2lt, dx, dy);
+            const Turn t = bodyTurn(logic->at2lt, dx, dy, cache);
             const double a = tableAngle(dx, dy);
             far += std::abs(t.c - std::cos(a)) > 1e-12 || std::abs(t.s - std::sin(a)) > 1e-12;
         }
     EXPECT_EQ(far, 0);
-    const Turn still = bodyTurn(logic->at2lt, 0.01, 0.01); // the table's centre: atan2(0, 0) = 0
+    const Turn still = bodyTurn(logic->at2lt, 0.01, 0.01, cache); // the table's centre: atan2(0, 0) = 0
     EXPECT_EQ(still.c, 1);
     EXPECT_EQ(still.s, 0);
 }
@@ -297,6 +303,54 @@ TEST_F(Body, BorderBandOnlyNearTheArenaCircle) {
         logic->drawBorder();
         EXPECT_EQ(logic->snake_batch->numQuads(), c.drawn ? 41 : 0) << c.distance;
     }
+}
+
+// Over a seeded match, every body drawn with its layout ending where the rest of its trail stays
+// off screen gives the very quads of the whole layout, and never a smaller image count to stretch
+// the images by; the early end does happen in it.
+TEST_F(LogicFixture, BodiesEndingTheirLayoutOffScreenDrawTheSameQuads) {
+    build();
+    frames(8);
+    logic->autopilot = true;
+    logic->startMatch();
+    const auto draw = [this](Snake& s, bool cut) {
+        logic->trail_cut = cut;
+        logic->snake_batch->reset();
+        logic->snake_add_batch->reset();
+        logic->drawBody(s);
+        logic->trail_cut = true;
+        return std::make_pair(logic->snake_batch->run().quads(), logic->snake_add_batch->run().quads());
+    };
+    const auto same = [](const std::vector<BatchQuad>& a, const std::vector<BatchQuad>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const BatchQuad& p, const BatchQuad& q) {
+                   return std::memcmp(&p, &q, sizeof p) == 0;
+               });
+    };
+    int bodies = 0, cuts = 0;
+    for (int round = 0; round < 60; ++round) {
+        frames(25);
+        for (const auto& s : logic->snakes) {
+            if (!s->iiv) continue;
+            // The antenna moves by chance at every draw: left out here, it reads nothing the
+            // layout writes but the image count.
+            const bool antenna = std::exchange(s->antenna, false);
+            // The frame's own redraw laid this body out as it stands: the whole layout needs no
+            // more images than it left room for.
+            const int pool = logic->sgc;
+            // Drawn once before: a boost glow keeps the turn of the last death flash of its colour.
+            draw(*s, false);
+            ASSERT_EQ(logic->sgc, pool) << "snake " << s->id << " in round " << round;
+            const auto whole = draw(*s, false);
+            const int all = logic->sgp;
+            const auto ended = draw(*s, true);
+            s->antenna = antenna;
+            ++bodies;
+            if (logic->sgp < all) ++cuts;
+            ASSERT_TRUE(same(whole.first, ended.first)) << "snake " << s->id << " in round " << round;
+            ASSERT_TRUE(same(whole.second, ended.second)) << "glows of snake " << s->id << " in round " << round;
+        }
+    }
+    EXPECT_GT(cuts, 0) << "of " << bodies << " bodies";
 }
 
 } // namespace kv
