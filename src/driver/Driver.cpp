@@ -158,6 +158,7 @@ void Session::fillStage() {
     stage_.screenHeight = static_cast<int>(settings_.number("screenHeight", display.height > 0 ? display.height : drawable.height, 1, kMaxPixels));
     stage_.dpi = settings_.number("screenDpi", display.dpi, 1, kMaxPixels);
     stage_.language = settings_.text("language", app_.systemLanguage());
+    if (int side = app_.maxTextureSide(); side > 0) stage_.maxTextureSide = side;
 
     if (args_.headless) {
         auto scripted = std::make_unique<ScriptedDialogs>(app_.tasks());

@@ -370,6 +370,13 @@ DisplayInfo App::display() const {
     return info;
 }
 
+int App::maxTextureSide() const {
+    if (!impl_->window) return 0;
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    return side;
+}
+
 bool App::resizeWindow(int width, int height, std::string& error) {
     Impl& app = *impl_;
     if (!app.window) {

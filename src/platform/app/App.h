@@ -55,6 +55,8 @@ public:
     void setErrorHandler(std::function<void(std::exception_ptr)> handler);
 
     PixelSize drawableSize() const;
+    // The longest texture side the open context takes (GL_MAX_TEXTURE_SIZE); 0 with no window.
+    int maxTextureSide() const;
     DisplayInfo display() const;
     // Sets the window's size in screen units; the change reaches the listener as onResize in
     // the next step, as a user's resize would. A headless window gets a new drawing surface of

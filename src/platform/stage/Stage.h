@@ -36,6 +36,8 @@ struct Stage {
     int screenWidth = 1280;        // the full screen, pixels
     int screenHeight = 720;
     double dpi = 96;
+    // The longest side a texture may have in the GL context the game draws with.
+    int maxTextureSide = 4096;
     Dialogs* dialogs = nullptr;
     UrlOpener* urls = nullptr;
     Audio* audio = nullptr; // sound output; silent where there is no device

@@ -211,7 +211,7 @@ void buildArt(Logic& g) {
     RandomUtil random(g.stage.random);
     // Chosen once, from the stage the game starts on: a later resize keeps these pictures (the
     // layout follows it, the texels do not).
-    const int scale = artScale(g.view_h);
+    const int scale = artScale(g.view_h, g.stage.maxTextureSide);
     prepareArt(g.textures, g.glyphs, g.lang, random, scale);
     g.textures.sheetSource = [draws, lang = g.lang, scale](int sheet) { return artSheet(draws, lang, scale, sheet); };
     // The arena tile repeats every 512 units; its drawn 518 overlap the neighbours.

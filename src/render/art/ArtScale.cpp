@@ -1,5 +1,7 @@
 #include "render/art/ArtScale.h"
 
+#include "render/Textures.h"
+
 namespace kv {
 
 namespace {
@@ -8,6 +10,8 @@ constexpr int kUnitsHigh = 480;
 constexpr int kOneTexelUpTo = kUnitsHigh * 3 / 2;
 } // namespace
 
-int artScale(int stageHeight) { return stageHeight > kOneTexelUpTo ? 2 : 1; }
+int artScale(int stageHeight, int maxTextureSide) {
+    return stageHeight > kOneTexelUpTo && maxTextureSide >= 2 * Textures::kSheetSize ? 2 : 1;
+}
 
 } // namespace kv

@@ -18,14 +18,16 @@
 namespace kv {
 namespace {
 
-TEST(ArtScale, FollowsTheStageHeight) {
+TEST(ArtScale, FollowsTheStageHeightWhereTheTexturesAllowIt) {
     struct Case {
-        int stageHeight, scale;
+        int stageHeight, maxTextureSide, scale;
     };
-    // The screen is 480 units high: one texel a unit up to a root scale of 1.5, two above it.
-    for (const Case c : {Case{0, 1}, Case{480, 1}, Case{600, 1}, Case{720, 1}, Case{721, 2}, Case{960, 2},
-                         Case{1080, 2}, Case{1440, 2}, Case{2160, 2}}) {
-        EXPECT_EQ(artScale(c.stageHeight), c.scale) << c.stageHeight;
+    // The screen is 480 units high: one texel a unit up to a root scale of 1.5, two above it, but
+    // only where a sheet of twice the side fits in a texture.
+    for (const Case c : {Case{0, 4096, 1}, Case{480, 4096, 1}, Case{600, 4096, 1}, Case{720, 4096, 1},
+                         Case{721, 4096, 2}, Case{960, 4096, 2}, Case{1080, 4096, 2}, Case{1440, 16384, 2},
+                         Case{2160, 4096, 2}, Case{1080, 4095, 1}, Case{1440, 2048, 1}, Case{2160, 0, 1}}) {
+        EXPECT_EQ(artScale(c.stageHeight, c.maxTextureSide), c.scale) << c.stageHeight << " " << c.maxTextureSide;
     }
 }
 
