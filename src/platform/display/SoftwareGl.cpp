@@ -6,12 +6,6 @@
 
 namespace kv {
 
-namespace {
-// More gains little fill at 1080p, and with more the leak checker of the sanitizer builds failed
-// to stop the process at exit (its tracer crashed).
-constexpr unsigned kMaxSoftwareGlThreads = 8;
-} // namespace
-
 bool softwareRenderer(std::string_view renderer) {
     return renderer.find("llvmpipe") != std::string_view::npos || renderer.find("softpipe") != std::string_view::npos;
 }
@@ -21,7 +15,7 @@ int samplesFor(std::string_view renderer, int wanted) {
     return wanted;
 }
 
-unsigned softwareGlThreads(unsigned processors) { return std::clamp(processors, 1u, kMaxSoftwareGlThreads); }
+unsigned softwareGlThreads(unsigned processors) { return std::clamp(processors, 1u, kSoftwareGlThreadCap); }
 
 void capSoftwareGlThreads(unsigned processors) {
     setenv("LP_NUM_THREADS", std::to_string(softwareGlThreads(processors)).c_str(), 0);

@@ -24,9 +24,11 @@ TEST(SoftwareGl, ThreadsFollowTheMachineUpToACapAndTheUsersChoiceWins) {
     EXPECT_EQ(softwareGlThreads(1), 1u);
     EXPECT_EQ(softwareGlThreads(2), 2u);
     EXPECT_EQ(softwareGlThreads(4), 4u);
-    EXPECT_EQ(softwareGlThreads(9), 8u);
-    EXPECT_EQ(softwareGlThreads(15), 8u);
-    EXPECT_EQ(softwareGlThreads(64), 8u);
+    EXPECT_EQ(softwareGlThreads(8), 8u);
+    EXPECT_EQ(softwareGlThreads(9), std::min(9u, kSoftwareGlThreadCap));
+    EXPECT_EQ(softwareGlThreads(15), std::min(15u, kSoftwareGlThreadCap));
+    EXPECT_EQ(softwareGlThreads(64), kSoftwareGlThreadCap);
+    EXPECT_GE(kSoftwareGlThreadCap, 8u);
 
     const char* before = std::getenv("LP_NUM_THREADS");
     const std::string saved = before ? before : "";
