@@ -15,7 +15,18 @@ int samplesFor(std::string_view renderer, int wanted) {
     return wanted;
 }
 
-unsigned softwareGlThreads(unsigned processors) { return std::clamp(processors, 1u, kSoftwareGlThreadCap); }
+unsigned softwareGlThreadCap() {
+#if defined(__SANITIZE_ADDRESS__)
+    return 8;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return 8;
+#endif
+#endif
+    return 16;
+}
+
+unsigned softwareGlThreads(unsigned processors) { return std::clamp(processors, 1u, softwareGlThreadCap()); }
 
 void capSoftwareGlThreads(unsigned processors) {
     setenv("LP_NUM_THREADS", std::to_string(softwareGlThreads(processors)).c_str(), 0);

@@ -14,21 +14,9 @@ bool softwareRenderer(std::string_view renderer);
 // borders already keep the edges smooth.
 int samplesFor(std::string_view renderer, int wanted);
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KV_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KV_SANITIZED 1
-#endif
-#endif
-
 // The most rasteriser threads given: llvmpipe's own limit; 8 in the sanitizer builds, whose leak
 // checker cannot stop a process with more at exit (its tracer crashes).
-#ifdef KV_SANITIZED
-inline constexpr unsigned kSoftwareGlThreadCap = 8;
-#else
-inline constexpr unsigned kSoftwareGlThreadCap = 16;
-#endif
+unsigned softwareGlThreadCap();
 
 // Rasteriser threads for a machine with `processors` usable: one per processor, up to the cap.
 // The fill is most of a software frame and splits evenly over the threads (at 1920x1080, 13

@@ -25,10 +25,10 @@ TEST(SoftwareGl, ThreadsFollowTheMachineUpToACapAndTheUsersChoiceWins) {
     EXPECT_EQ(softwareGlThreads(2), 2u);
     EXPECT_EQ(softwareGlThreads(4), 4u);
     EXPECT_EQ(softwareGlThreads(8), 8u);
-    EXPECT_EQ(softwareGlThreads(9), std::min(9u, kSoftwareGlThreadCap));
-    EXPECT_EQ(softwareGlThreads(15), std::min(15u, kSoftwareGlThreadCap));
-    EXPECT_EQ(softwareGlThreads(64), kSoftwareGlThreadCap);
-    EXPECT_GE(kSoftwareGlThreadCap, 8u);
+    EXPECT_EQ(softwareGlThreads(9), std::min(9u, softwareGlThreadCap()));
+    EXPECT_EQ(softwareGlThreads(15), std::min(15u, softwareGlThreadCap()));
+    EXPECT_EQ(softwareGlThreads(64), softwareGlThreadCap());
+    EXPECT_GE(softwareGlThreadCap(), 8u);
 
     const char* before = std::getenv("LP_NUM_THREADS");
     const std::string saved = before ? before : "";
