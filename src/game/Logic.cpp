@@ -30,7 +30,7 @@ Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool f
                              choosing_skin, single_player, [this](const std::string& name) { playSound(name); }}),
       SettingsScreen(SettingsScreenLinks{*this, textures, *this, *this, control_mode, vfr,
                              [this](const std::string& name) { playSound(name); }}),
-      SkinChooser(ChooserLinks{*this, world, skins, textures, *this, *this, *this, *this, stageRef.clock, playing,
+      SkinChooser(ChooserLinks{*this, world, skins, textures, glyphs, *this, *this, *this, *this, stageRef.clock, playing,
                                choosing_skin, ending_skin, dead_mtm, connected, single_player, jcfr, fr, vfr, bsep,
                                [this] { resetGame(); }, [this] { showGame(); }, [this] { hideControls(); },
                                [this] { prepareMenuReturn(); }, [this] { stopMusic(); },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/QuadBatch.h"
 #include "screens/Button.h"
 
 #include <memory>
@@ -12,6 +13,7 @@ namespace kv {
 struct ChooserState {
     double cska = 0; // opacity of skin_layer, 0..1
     std::shared_ptr<Button> prevskinbtn, nextskinbtn, skinokbtn;
+    std::shared_ptr<QuadBatch> skin_number_batch; // "12 / 44" above the preview
 };
 
 } // namespace kv

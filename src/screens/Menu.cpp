@@ -19,14 +19,6 @@ void pivotCentre(Image& image) {
     image.pivotY = image.texture().height() / 2.0;
 }
 
-// The logo stands on the middle of its bottom edge: large until the first match ends, then
-// smaller and higher to make room for the result lines.
-void placeLogo(Image& logo, double scale, double y) {
-    logo.scaleX = logo.scaleY = scale;
-    logo.x = 0;
-    logo.y = y;
-}
-
 std::string privacyPage(const Stage& stage) {
     std::string host = stage.setting ? stage.setting("fileHostUrl") : "";
     while (!host.empty() && host.back() == '/') host.pop_back();
@@ -51,7 +43,13 @@ void Menu::prepareReturn() {
     }
 }
 
-void Menu::placeSmallLogo() { placeLogo(*logo_ii, 0.5, -120); }
+// The logo stands on the middle of its bottom edge: large until the first match ends, then
+// smaller and higher to make room for the result lines.
+void Menu::placeSmallLogo() {
+    logo_size = 0.5;
+    logo_ii->y = -120;
+    fitLogo();
+}
 
 // Under the result lines (made with the layers) lie the background and the logo; the four
 // buttons follow in the order Play, privacy, skin, settings.
@@ -63,7 +61,8 @@ void Menu::buildMenu() {
     logo_ii = imageOf(textures.logo_t);
     logo_ii->pivotX = logo_ii->texture().width() / 2.0;
     logo_ii->pivotY = logo_ii->texture().height();
-    placeLogo(*logo_ii, 0.65, -70);
+    logo_ii->y = -70;
+    fitLogo();
     login_layer->addChildAt(logo_ii, 1);
 
     Buttons& b = links_.buttons;

@@ -82,6 +82,7 @@ public:
     void trimNickname();
 
 private:
+    void fitLogo();
     std::vector<std::shared_ptr<Button>> menuButtons() const;
     bool onBox(const StageTouch& t) const;
 

@@ -10,14 +10,16 @@ namespace kv {
 namespace {
 
 constexpr double kUnselected = 0.3;
+// Every tile is shown at one scale: its picture is of the same size for each mode.
+constexpr double kTileScale = 0.4;
 
 std::shared_ptr<Image> imageOf(const Button& btn) { return std::static_pointer_cast<Image>(btn.ii); }
 
 } // namespace
 
 // A mode tile: an image button over the mode's picture, standing on its bottom edge's middle.
-std::shared_ptr<Button> SettingsScreen::modeTile(const TextureRecord& picture, double scale, double x, ControlMode mode) {
-    auto btn = links_.buttons.makeImageBtn(links_.display.settings_layer, pictureOf(picture), scale);
+std::shared_ptr<Button> SettingsScreen::modeTile(const TextureRecord& picture, double x, ControlMode mode) {
+    auto btn = links_.buttons.makeImageBtn(links_.display.settings_layer, pictureOf(picture), kTileScale);
     auto& image = static_cast<Image&>(*btn->ii);
     image.pivotX = image.texture().width() / 2.0;
     image.pivotY = image.texture().height();
@@ -40,15 +42,16 @@ void SettingsScreen::showSelectedTile() {
         if (t.tile) t.tile->alpha = links_.control_mode == t.mode ? 1 : kUnselected;
 }
 
-// The dark panel and the three mode tiles, shown with the stored mode selected. The controls have
+// The backdrop and the three mode tiles, of one size and evenly spaced, shown with the stored
+// mode selected. The controls have
 // read the mode already; the tiles wait disabled until the screen opens.
 void SettingsScreen::buildSettings() {
     const Textures& textures = links_.textures;
     sbg_ii = std::make_shared<Image>(pictureOf(textures.sbg_t));
     if (links_.display.settings_layer) links_.display.settings_layer->addChild(sbg_ii);
-    sfabtn = modeTile(textures.sfa_t, 0.4, -180, ControlMode::arrows);
-    sffbtn = modeTile(textures.sff_t, 0.4, 0, ControlMode::classic);
-    sfjbtn = modeTile(textures.sfj_t, 0.34, 180, ControlMode::joystick);
+    sfabtn = modeTile(textures.sfa_t, -180, ControlMode::arrows);
+    sffbtn = modeTile(textures.sff_t, 0, ControlMode::classic);
+    sfjbtn = modeTile(textures.sfj_t, 180, ControlMode::joystick);
     sfa_ii = imageOf(*sfabtn);
     sff_ii = imageOf(*sffbtn);
     sfj_ii = imageOf(*sfjbtn);

@@ -23,7 +23,7 @@ struct SettingsScreenLinks {
     std::function<void(const std::string& name)> playSound;
 };
 
-// The settings screen: a dark panel with the three control-mode tiles and OK.
+// The settings screen: a dark backdrop with the three control-mode tiles and OK.
 class SettingsScreen : public SettingsState {
 public:
     explicit SettingsScreen(SettingsScreenLinks links) : links_(std::move(links)) {}
@@ -43,7 +43,7 @@ public:
     void fadeSettings();
 
 private:
-    std::shared_ptr<Button> modeTile(const TextureRecord& picture, double scale, double x, ControlMode mode);
+    std::shared_ptr<Button> modeTile(const TextureRecord& picture, double x, ControlMode mode);
     void setTiles(bool enabled);
     void showSelectedTile();
     void closeSettingsScreen();

@@ -12,6 +12,8 @@ namespace kv {
 namespace {
 constexpr int kPreviewPoints = 22;
 constexpr double kPointGap = 10;
+// The skin's number, centred above the preview's wave.
+constexpr double kNumberTop = -112, kNumberSize = 30;
 } // namespace
 
 // A short straight body from the tail to just behind the head, all of it at rest.
@@ -52,8 +54,19 @@ void SkinChooser::stepSkin(int by) {
         else if (skin > w.max_skin_cv)
             skin = 0;
         links_.skins.setSkin(*w.snake, skin);
+        showSkinNumber();
     }
     links_.playSound("Click");
+}
+
+// Counted from 1 for the player: skin 0 shows as "1 / 44".
+void SkinChooser::showSkinNumber() {
+    if (!skin_number_batch) return;
+    skin_number_batch->reset();
+    const WorldState& w = links_.state;
+    if (!w.snake || !links_.glyphs.ready()) return;
+    const std::string text = std::to_string(w.snake->rcv + 1) + " / " + std::to_string(w.max_skin_cv + 1);
+    links_.glyphs.drawText(text, *skin_number_batch, 0, 0, kNumberSize, 0xFFFFFF, 1, 1);
 }
 
 void SkinChooser::buildSkinChooser() {
@@ -67,6 +80,8 @@ void SkinChooser::buildSkinChooser() {
     skinokbtn = std::make_shared<Button>();
     links_.buttons.makeTextBtn(skinokbtn, layer, " OK ");
     skinokbtn->clicked = [this] { confirmSkin(); };
+    skin_number_batch = std::make_shared<QuadBatch>();
+    if (layer) layer->addChild(skin_number_batch);
     // The first frame of the fade-in enables them.
     for (const auto& btn : {prevskinbtn, nextskinbtn, skinokbtn}) btn->disable();
 }
@@ -90,6 +105,7 @@ void SkinChooser::openSkinChooser() {
     d.view_xx = half - 105;
     d.view_yy = half;
     setPreviewMotion(*w.snake);
+    showSkinNumber();
 
     links_.connected = true;
     links_.playing = true;
@@ -141,6 +157,7 @@ void SkinChooser::layoutSkinChooser() {
         skinokbtn->holder->x = 0;
         skinokbtn->holder->y = 150;
     }
+    if (skin_number_batch) skin_number_batch->y = kNumberTop;
 }
 
 } // namespace kv

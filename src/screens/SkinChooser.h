@@ -4,6 +4,7 @@
 #include "game/world/WorldState.h"
 #include "platform/core/Clock.h"
 #include "render/DisplayState.h"
+#include "render/Glyphs.h"
 #include "render/ImageState.h"
 #include "render/Skins.h"
 #include "render/Textures.h"
@@ -22,6 +23,7 @@ struct ChooserLinks {
     World& world;
     Skins& skins;
     Textures& textures;
+    const Glyphs& glyphs; // the skin's number above the preview
     DisplayState& display; // skin_layer, stats_layer, login_layer and the view
     const ImageState& images;
     Buttons& buttons;
@@ -46,7 +48,8 @@ struct ChooserLinks {
     std::function<void(const std::string& name)> playSound;
 };
 
-// The skin chooser: a preview snake in a still arena, with previous, next and OK.
+// The skin chooser: a preview snake in a still arena with the skin's number above it, and
+// previous, next and OK.
 class SkinChooser : public ChooserState {
 public:
     explicit SkinChooser(ChooserLinks links) : links_(std::move(links)) {}
@@ -59,7 +62,7 @@ public:
     void previousSkin();
     void nextSkin();
     void confirmSkin();
-    // Places the arrows and OK for the screen's size.
+    // Places the arrows, the number and OK for the screen's size.
     void layoutSkinChooser();
     // Frame stage 4: the chooser's fade.
     void fadeSkinChooser();
@@ -70,6 +73,7 @@ private:
     SnakePoints previewBody(double x, double y);
     void setPreviewMotion(Snake& s);
     void stepSkin(int by);
+    void showSkinNumber();
     void setChooserButtons(bool enabled);
     void closeChooser();
 

@@ -56,30 +56,40 @@ struct ArtJobs {
     TextureRecord picture(const char* name, int sheet = 0) {
         return aside([name, s = s] { return orBlank(embeddedBitmap(name, s)); }, sheet);
     }
+    // A menu button: its label is drawn here, its picture and the two put together aside.
+    TextureRecord button(const char* name, Caption which, std::string_view lang) {
+        return aside([name, which, s = s, label = menuLabel(which, caption(which, lang), s)] {
+            return captionedButton(orBlank(embeddedBitmap(name, s)), label, which, s);
+        });
+    }
 };
 
 void prepareScreenPictures(ArtJobs& art, std::string_view lang) {
     Textures& t = art.t;
     const int s = art.s;
     t.logo_t = art.picture("lowgo", 1);
-    t.changeskin_t = art.picture("chaynge");
-    t.gamecenter_t = art.picture("game_center");
-    t.playoffline_t = art.picture("playoffline");
-    t.settings_t = art.aside([s] { return pictureAt(embeddedBitmap("settings_txt", s), 265, 171, 0, 0, s); });
-    t.sbg_t = withInset(t.prepareTexture(canvas(32, 32, s, 0xFF201838)), 4);
+    t.changeskin_t = art.button("chaynge", Caption::ChangeSkin, lang);
+    t.gamecenter_t = art.button("game_center", Caption::Privacy, lang);
+    t.playoffline_t = art.button("playoffline", Caption::Play, lang);
+    t.settings_t = art.aside([s, label = menuLabel(Caption::Settings, caption(Caption::Settings, lang), s)] {
+        return captionedButton(pictureAt(embeddedBitmap("settings_txt", s), 265, 171, 0, 0, s), label,
+                               Caption::Settings, s);
+    });
+    t.sbg_t = withInset(art.aside([s] { return settingsBackdrop(s); }), 4);
 
     struct Mode {
         TextureRecord Textures::*field;
         const char* picture;
-        int extra;
-        double size;
         Caption text;
     };
-    for (const Mode& m : {Mode{&Textures::sfa_t, "snake_follows_arrow", 56, 35, Caption::ArrowMode},
-                          Mode{&Textures::sff_t, "snake_follows_finger", 30, 35, Caption::ClassicMode},
-                          Mode{&Textures::sfj_t, "snake_follows_joystick", 50, 45, Caption::JoystickMode}}) {
-        Bitmap bm = controlModePicture(embeddedBitmap(m.picture, s), m.extra, m.size, caption(m.text, lang), s);
-        t.*m.field = t.prepareTexture(std::move(bm), 1);
+    for (const Mode& m : {Mode{&Textures::sfa_t, "snake_follows_arrow", Caption::ArrowMode},
+                          Mode{&Textures::sff_t, "snake_follows_finger", Caption::ClassicMode},
+                          Mode{&Textures::sfj_t, "snake_follows_joystick", Caption::JoystickMode}}) {
+        t.*m.field = art.aside(
+            [picture = m.picture, s, text = modeCaption(caption(m.text, lang), s)] {
+                return controlModePicture(embeddedBitmap(picture, s), text, s);
+            },
+            1);
     }
 }
 

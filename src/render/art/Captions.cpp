@@ -11,12 +11,16 @@ struct Words {
 };
 
 // Indexed by Caption.
-constexpr std::array<Words, 4> kCaptions{{
+constexpr std::array<Words, 8> kCaptions{{
     {"Arrow mode", "Pfeil-Modus", "modo de flecha", "mode flèche", "modo de seta"},
     {"Classic mode", "alten Modus", "el modo clásico", "mode classique", "modo clássico"},
     {"Joystick mode", "Joystick-Modus", "palanca de mando", "manche à balai", "modo joystick"},
     {"Move controls", "Verschieben Kontrollen", "Mueva los controles", "Déplacer les contrôleurs",
      "Mova os controles"},
+    {"Play", "Spielen", "Jugar", "Jouer", "Jogar"},
+    {"Change skin", "Skin ändern", "Cambiar aspecto", "Changer de skin", "Trocar skin"},
+    {"Privacy policy", "Datenschutz", "Privacidad", "Confidentialité", "Privacidade"},
+    {"Settings", "Einstellungen", "Ajustes", "Paramètres", "Configurações"},
 }};
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/bitmap/Bitmap.h"
 #include "platform/bitmap/Graphics.h"
 #include "platform/core/Geometry.h"
+#include "render/art/Captions.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -37,13 +38,36 @@ Bitmap pictureAt(const Bitmap& picture, int w, int h, int x, int y, int scale = 
 
 // --- screen pictures
 
-// A control mode of the settings screen: the picture (drawn at 0.75) with a word-wrapped caption
-// below.
-Bitmap controlModePicture(const Bitmap& picture, int extraHeight, double fontSize, std::string_view text,
-                          int scale = 1);
+// Where a menu button's caption goes on its picture: a box in units, relative to the picture's
+// centre (the button pictures are symmetric about it, whatever margin their clip leaves), the
+// largest font size, and the colour of an outline round the letters (none when 0).
+struct MenuCaption {
+    Rect box;
+    double size = 0;
+    uint32_t outline = 0;
+};
+MenuCaption menuCaption(Caption which);
+// A menu button's caption alone, white on one line, shrunk to fit its box where it is long: the
+// fonts belong to the thread that draws the texts, so the label is drawn apart from its button.
+Bitmap menuLabel(Caption which, std::string_view text, int scale = 1);
+// The button's picture (drawn at the same scale) with its label centred in its caption box.
+Bitmap captionedButton(Bitmap picture, const Bitmap& label, Caption which, int scale = 1);
+
+// A control mode's tile on the settings screen: the picture (drawn at 0.75) fitted on a button
+// panel with its caption below; every mode's tile is of one size. The caption is drawn apart,
+// by the thread that draws the texts: word-wrapped and centred in the band below the picture.
+constexpr int kModeTileWidth = 400, kModeTileHeight = 500;
+Bitmap modeCaption(std::string_view text, int scale = 1);
+Bitmap controlModePicture(const Bitmap& picture, const Bitmap& caption, int scale = 1);
 // The menu backdrop: the bitmap repeated under a fixed squeeze, 512 x 512.
 Bitmap menuBackground(const Bitmap& pattern, int scale = 1);
-// The previous/next arrow of the skin chooser, 128 x 128.
+// The settings screen's backdrop, 32 x 32: the menu buttons' dark violet, lighter at the top.
+Bitmap settingsBackdrop(int scale = 1);
+// A panel as the menu's buttons have: a rounded rectangle `r` (units) with corners of radius
+// `corner`, a dark violet gradient inside an outline of `accent` (0xRRGGBB) and a soft halo of it.
+void buttonPanel(Bitmap& bm, const Rect& r, double corner, uint32_t accent, int scale = 1);
+// The previous/next arrow of the skin chooser, 128 x 128: a white arrow pointing right on a
+// button panel.
 Bitmap skinArrow(int scale = 1);
 // The move-controls button: its picture with the caption above it.
 Bitmap moveControlsPicture(const Bitmap& picture, std::string_view text, int scale = 1);

@@ -105,9 +105,9 @@ TEST_F(Art, EveryTextureHasItsSizeSheetAndInset) {
         {"playoffline", t->playoffline_t, clipSize("playoffline", 0.35), 0, 0},
         {"settings", t->settings_t, {265, 171}, 0, 0},
         {"sbg", t->sbg_t, {32, 32}, 0, 4},
-        {"sfa", t->sfa_t, {375, 375 + 56}, 1, 0},
-        {"sff", t->sff_t, {375, 375 + 30}, 1, 0},
-        {"sfj", t->sfj_t, {443, 443 + 50}, 1, 0},
+        {"sfa", t->sfa_t, {kModeTileWidth, kModeTileHeight}, 1, 0},
+        {"sff", t->sff_t, {kModeTileWidth, kModeTileHeight}, 1, 0},
+        {"sfj", t->sfj_t, {kModeTileWidth, kModeTileHeight}, 1, 0},
         {"arrow", t->arrow_t, {84, 84}, 0, 0},
         {"next", t->next_t, {128, 128}, 0, 0},
         {"lbg", t->lbg_t, {512, 512}, 0, 1},
@@ -278,27 +278,43 @@ int captionTexelsClearOf(const Bitmap& picture, int px, int py, const Bitmap& ca
     return differing;
 }
 
-// In every language each caption stays in the band its picture leaves free, on its own lines.
+// The lowest row where two bitmaps of one size differ; -1 where they are the same.
+int lowestDifference(const Bitmap& a, const Bitmap& b) {
+    for (int y = a.height() - 1; y >= 0; --y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.getPixel32(x, y) != b.getPixel32(x, y)) return y;
+    return -1;
+}
+
+// The highest row where two bitmaps of one size differ; the height where they are the same.
+int highestDifference(const Bitmap& a, const Bitmap& b) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.getPixel32(x, y) != b.getPixel32(x, y)) return y;
+    return a.height();
+}
+
+// In every language each caption stays below its tile's picture, and within its band: no line
+// is cut at its edges.
 TEST(ArtCaptions, StayClearOfTheirPicturesInEveryLanguage) {
     KV_REQUIRE_COMPONENT(TextField().hasFont(), "a font for \"Verdana Bold\"");
-    struct Mode {
-        const char* picture;
-        int extra;
-        double size;
-        Caption text;
-    };
-    const Mode modes[] = {{"snake_follows_arrow", 56, 35, Caption::ArrowMode},
-                          {"snake_follows_finger", 30, 35, Caption::ClassicMode},
-                          {"snake_follows_joystick", 50, 45, Caption::JoystickMode}};
+    const std::pair<const char*, Caption> modes[] = {{"snake_follows_arrow", Caption::ArrowMode},
+                                                     {"snake_follows_finger", Caption::ClassicMode},
+                                                     {"snake_follows_joystick", Caption::JoystickMode}};
     const Bitmap flippa = embeddedBitmap("flippa");
+    const Bitmap panel = controlModePicture(Bitmap(), Bitmap());
     for (const char* lang : {"en", "de", "es", "fr", "pt"}) {
-        for (const Mode& m : modes) {
-            const Bitmap picture = embeddedBitmap(m.picture);
+        for (const auto& [name, which] : modes) {
+            const Bitmap picture = embeddedBitmap(name);
             ASSERT_FALSE(picture.empty());
-            const std::string text(caption(m.text, lang));
-            const Bitmap captioned = controlModePicture(picture, m.extra, m.size, text);
-            const Bitmap bare = controlModePicture(picture, m.extra, m.size, "");
-            EXPECT_GT(captionTexelsClearOf(picture, 0, 0, captioned, bare, text), 100) << text;
+            const std::string text(caption(which, lang));
+            const Bitmap words = modeCaption(text);
+            const Bitmap blank(words.width(), words.height());
+            EXPECT_GT(highestDifference(words, blank), 0) << text << ": cut at the top";
+            EXPECT_LT(lowestDifference(words, blank), words.height() - 1) << text << ": cut at the bottom";
+            const Bitmap bare = controlModePicture(picture, Bitmap());
+            const Bitmap captioned = controlModePicture(picture, words);
+            EXPECT_GT(highestDifference(captioned, bare), lowestDifference(bare, panel)) << text;
         }
         const std::string text(caption(Caption::MoveControls, lang));
         EXPECT_GT(captionTexelsClearOf(flippa, 83, 41, moveControlsPicture(flippa, text),

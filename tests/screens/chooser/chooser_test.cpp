@@ -1,6 +1,7 @@
 #include "screens/chooser/ScreensFixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace kv {
@@ -140,6 +141,41 @@ TEST_F(ChooserTest, ArrowsStepThroughTheSkinsAndWrapAtBothEnds) {
     // The look follows: skin 42 wears its own colours and an antenna.
     EXPECT_EQ(g.snake->rbcs, g.skins.sequence(42));
     EXPECT_TRUE(g.snake->antenna);
+}
+
+namespace {
+
+// Whether the batch holds the quads of `text` as the chooser lays out the skin's number.
+bool shows(const Logic& g, const std::string& text) {
+    QuadBatch expected;
+    g.glyphs.drawText(text, expected, 0, 0, 30, 0xFFFFFF, 1, 1);
+    const auto& want = expected.run().quads();
+    const auto& got = g.skin_number_batch->run().quads();
+    return !want.empty() && want.size() == got.size() &&
+           std::memcmp(want.data(), got.data(), want.size() * sizeof(BatchQuad)) == 0;
+}
+
+} // namespace
+
+// Counted from 1, out of all the skins, and following every step.
+TEST_F(ChooserTest, TheSkinsNumberShowsAboveThePreview) {
+    openFully();
+    Logic& g = *logic;
+    EXPECT_TRUE(shows(g, "40 / 44"));
+    EXPECT_FALSE(shows(g, "41 / 44"));
+    const struct {
+        const std::shared_ptr<Button>& btn;
+        const char* text;
+    } steps[] = {{g.nextskinbtn, "41 / 44"}, {g.nextskinbtn, "42 / 44"}, {g.nextskinbtn, "43 / 44"},
+                 {g.nextskinbtn, "44 / 44"}, {g.nextskinbtn, "1 / 44"},  {g.prevskinbtn, "44 / 44"}};
+    for (const auto& step : steps) {
+        tap(step.btn);
+        EXPECT_TRUE(shows(g, step.text)) << step.text;
+    }
+    // Above the preview's head and tail, centred on the screen.
+    const Rect number = g.skin_number_batch->bounds(nullptr);
+    EXPECT_NEAR(number.x + number.width / 2, 400, 1);
+    EXPECT_LT(number.bottom(), 240 - 15 - 15);
 }
 
 TEST_F(ChooserTest, OkKeepsTheSkinForTheNextMatchAndTheNextOpening) {

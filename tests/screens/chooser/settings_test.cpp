@@ -61,13 +61,13 @@ TEST_F(SettingsTest, TilesStandOnTheirBottomMiddleAndThePanelOverreachesTheScree
     Logic& g = *logic;
     const struct {
         const std::shared_ptr<Image>& tile;
-        double x, scale;
-    } tiles[] = {{g.sfa_ii, -180, 0.4}, {g.sff_ii, 0, 0.4}, {g.sfj_ii, 180, 0.34}};
+        double x;
+    } tiles[] = {{g.sfa_ii, -180}, {g.sff_ii, 0}, {g.sfj_ii, 180}};
     for (const auto& t : tiles) {
         const Rect r = t.tile->bounds(g.settings_layer.get());
         EXPECT_NEAR(r.x + r.width / 2, t.x, 1e-9);
         EXPECT_NEAR(r.y + r.height, 50, 1e-9);
-        EXPECT_NEAR(r.width, t.tile->texture().width() * t.scale, 1e-9);
+        EXPECT_NEAR(r.width, t.tile->texture().width() * 0.4, 1e-9);
     }
     const Rect panel = g.sbg_ii->bounds(g.settings_layer.get());
     EXPECT_NEAR(panel.x, -400 - 320, 1e-9);

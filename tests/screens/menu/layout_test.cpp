@@ -1,3 +1,4 @@
+#include "render/art/Pictures.h"
 #include "screens/menu/MenuFixture.h"
 
 namespace kv {
@@ -73,8 +74,9 @@ TEST_F(LayoutTest, ExampleScreensGiveTheirLogicalSizeAndTheMenuKeepsToTheCorners
         EXPECT_NEAR(gear.y, 8, 1e-9);
         EXPECT_NEAR(play.x + play.width / 2, c.mww2, 1e-9);
         EXPECT_NEAR(play.y, 240 + 15, 1e-9);
-        EXPECT_NEAR(g.alert_ii->x, c.mww / 2.0 - 27, 1e-9);
-        EXPECT_NEAR(g.alert_ii->y, 58 - 240, 1e-9);
+        // The badge sits on the settings button's top-right corner.
+        EXPECT_NEAR(g.alert_ii->x, c.mww / 2.0 - 24, 1e-9);
+        EXPECT_NEAR(g.alert_ii->y, 24 - 240, 1e-9);
 
         // The menu background overreaches every edge by 10 units.
         const Rect bg = g.lbg_ii->bounds(nullptr);
@@ -189,6 +191,97 @@ TEST_F(LayoutTest, AResizeInTheMenuLaysItOutAgainAtTheNewSize) {
                      {"ok", pixels(*g.settingsokbtn->ii)}},
                     view);
         logic.reset();
+    }
+}
+
+namespace {
+
+// 16:9, 4:3 and the small 5:3 phone.
+const Size kShapes[] = {{1280, 720, 0, 720}, {1024, 768, 0, 768}, {800, 480, 0, 480}};
+
+Rect viewOf(const Size& size) {
+    return {0, static_cast<double>(size.view_y), static_cast<double>(size.w), static_cast<double>(size.view_h)};
+}
+
+// A rectangle grown by `by` on every side.
+Rect grown(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+
+} // namespace
+
+// The logo, large before the first match and small after it, keeps clear of the settings button
+// and the other buttons; the badge at the top of its pulse stays on the screen and off the
+// settings caption.
+TEST_F(LayoutTest, AtEachShapeTheLogoButtonsAndBadgeKeepApart) {
+    for (const Size& size : kShapes) {
+        for (bool small : {false, true}) {
+            SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + (small ? " small logo" : ""));
+            stage.stageWidth = size.w;
+            stage.stageHeight = size.h;
+            restart();
+            Logic& g = *logic;
+            if (small) g.placeSmallLogo();
+            expectApart({{"logo", pixels(*g.logo_ii)},
+                         {"settings", pixels(*g.settingsbtn->ii)},
+                         {"play", pixels(*g.offlinebtn->ii)},
+                         {"skin", pixels(*g.skinbtn->ii)},
+                         {"privacy", pixels(*g.gamecenterbtn->ii)},
+                         {"nickname", pixels(*g.nick.nick_input_mc)}},
+                        viewOf(size));
+
+            g.alert_ii->scaleX = g.alert_ii->scaleY = 0.52; // the pulse's largest
+            const Rect badge = pixels(*g.alert_ii);
+            const Rect button = pixels(*g.settingsbtn->ii);
+            const double k = button.width / g.settingsbtn->ii->width() * g.settingsbtn->ii->scaleX;
+            const Rect box = menuCaption(Caption::Settings).box;
+            const Rect caption{button.x + button.width / 2 + box.x * k, button.y + button.height / 2 + box.y * k,
+                               box.width * k, box.height * k};
+            expectApart({{"badge", badge}, {"settings caption", caption}}, viewOf(size));
+        }
+    }
+}
+
+// The three tiles are of one size, evenly spaced, apart from each other and from OK, and on the
+// screen, over the backdrop.
+TEST_F(LayoutTest, AtEachShapeTheSettingsTilesAreOfOneSizeAndEvenlySpaced) {
+    for (const Size& size : kShapes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        stage.stageWidth = size.w;
+        stage.stageHeight = size.h;
+        restart();
+        const Logic& g = *logic;
+        const Rect arrow = pixels(*g.sfabtn->ii), classic = pixels(*g.sffbtn->ii), joystick = pixels(*g.sfjbtn->ii);
+        for (const Rect& r : {classic, joystick}) {
+            EXPECT_NEAR(r.width, arrow.width, 1e-6);
+            EXPECT_NEAR(r.height, arrow.height, 1e-6);
+            EXPECT_NEAR(r.y, arrow.y, 1e-6);
+        }
+        EXPECT_NEAR(classic.x - arrow.right(), joystick.x - classic.right(), 1e-6);
+        EXPECT_NEAR(classic.x + classic.width / 2, size.w / 2.0, size.view_h / 480.0); // half a unit on an odd width
+        expectApart({{"arrow", arrow}, {"classic", classic}, {"joystick", joystick}, {"ok", pixels(*g.settingsokbtn->ii)}},
+                    viewOf(size));
+        EXPECT_TRUE(inside(viewOf(size), pixels(*g.sbg_ii)));
+    }
+}
+
+// The arrows, the skin's number, the preview and OK keep apart, and all of it on the screen.
+TEST_F(LayoutTest, AtEachShapeTheChooserArrowsNumberPreviewAndOkKeepApart) {
+    for (const Size& size : kShapes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        stage.stageWidth = size.w;
+        stage.stageHeight = size.h;
+        restart();
+        const Logic& g = *logic;
+        tap(g.skinbtn);
+        ASSERT_GT(tickUntil([&] { return g.cska == 1 && g.jcfr == 1; }), 0);
+        // The preview's body as drawn, with the tail's whole swing.
+        const Rect preview = grown(pixels(*g.snake_batch), 15 * size.view_h / 480.0);
+        ASSERT_GT(g.skin_number_batch->numQuads(), 0);
+        expectApart({{"previous", pixels(*g.prevskinbtn->ii)},
+                     {"next", pixels(*g.nextskinbtn->ii)},
+                     {"number", pixels(*g.skin_number_batch)},
+                     {"preview", preview},
+                     {"ok", pixels(*g.skinokbtn->ii)}},
+                    viewOf(size));
     }
 }
 
