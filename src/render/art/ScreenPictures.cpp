@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace kv {
 
@@ -27,6 +28,27 @@ TextField captionField(std::string_view text, double size, uint32_t colour, doub
 
 // Clear texels round a menu label, in units: room for its outline and its edge's smoothing.
 constexpr double kLabelPad = 4;
+
+// The tile's parts, in units: the picture's square and the caption's band below it.
+constexpr double kModeInner = 336, kModeLeft = (kModeTileWidth - kModeInner) / 2, kModeTop = 30;
+constexpr double kModeBandTop = kModeTop + kModeInner + 6, kModeBand = kModeTileHeight - 24 - kModeBandTop;
+
+// The texels of the bitmap that are not transparent.
+IntRect paintedBox(const Bitmap& bm) {
+    const std::span<const uint32_t> texels = bm.premultiplied();
+    int left = bm.width(), top = bm.height(), right = -1, bottom = -1;
+    for (int y = 0; y < bm.height(); ++y) {
+        for (int x = 0; x < bm.width(); ++x) {
+            if ((texels[static_cast<size_t>(y * bm.width() + x)] >> 24) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {0, 0, 0, 0};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
 
 } // namespace
 
@@ -84,10 +106,6 @@ Bitmap captionedButton(Bitmap picture, const Bitmap& label, Caption which, int s
     return picture;
 }
 
-// The tile's parts, in units: the picture's square and the caption's band below it.
-constexpr double kModeInner = 336, kModeLeft = (kModeTileWidth - kModeInner) / 2, kModeTop = 30;
-constexpr double kModeBandTop = kModeTop + kModeInner + 6, kModeBand = kModeTileHeight - 24 - kModeBandTop;
-
 // Set smaller where a language's words need more lines than the band holds.
 Bitmap modeCaption(std::string_view text, int scale) {
     Bitmap bm = canvas(static_cast<int>(kModeInner), static_cast<int>(kModeBand), scale);
@@ -99,22 +117,6 @@ Bitmap modeCaption(std::string_view text, int scale) {
     }
     field.drawAt(bm, 0, std::round((bm.height() - field.textHeight()) / 2));
     return bm;
-}
-
-// The texels of the bitmap that are not transparent.
-IntRect paintedBox(const Bitmap& bm) {
-    int left = bm.width(), top = bm.height(), right = -1, bottom = -1;
-    for (int y = 0; y < bm.height(); ++y) {
-        for (int x = 0; x < bm.width(); ++x) {
-            if ((bm.getPixel32(x, y) >> 24) == 0) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    if (right < 0) return {0, 0, 0, 0};
-    return {left, top, right - left + 1, bottom - top + 1};
 }
 
 // The picture was drawn at the same scale; what it paints is fitted into the tile's upper
