@@ -1,8 +1,5 @@
 #include "sound/Dsp.h"
 
-#include <algorithm>
-#include <array>
-
 namespace kv::dsp {
 
 int samplesFor(double seconds, int rate) { return static_cast<int>(std::lround(seconds * rate)); }
@@ -16,17 +13,13 @@ double ease(double x) {
 
 double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12); }
 
-float sinTurns(double turns) {
-    constexpr int kSize = 4096;
-    static const std::array<float, kSize + 1> table = [] {
-        std::array<float, kSize + 1> t{};
-        for (int i = 0; i <= kSize; ++i) t[i] = static_cast<float>(std::sin(kTau * i / kSize));
+const std::array<float, kSineTableSize + 1>& sineTable() {
+    static const std::array<float, kSineTableSize + 1> table = [] {
+        std::array<float, kSineTableSize + 1> t{};
+        for (int i = 0; i <= kSineTableSize; ++i) t[i] = static_cast<float>(std::sin(kTau * i / kSineTableSize));
         return t;
     }();
-    double x = (turns - std::floor(turns)) * kSize;
-    int i = std::min(static_cast<int>(x), kSize - 1);
-    float f = static_cast<float>(x - i);
-    return table[i] + f * (table[i + 1] - table[i]);
+    return table;
 }
 
 void Filter::tune(double hz, double q, int rate) {

@@ -2,6 +2,8 @@
 
 #include "platform/audio/Pcm.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -18,9 +20,20 @@ double ease(double x);
 
 double midiHz(double note);
 
+// One turn of a sine, for sinTurns.
+constexpr int kSineTableSize = 4096;
+const std::array<float, kSineTableSize + 1>& sineTable();
+
 // sin(2 pi turns) from a table: close enough for sound, and many times cheaper than std::sin
 // where a note's phase is bent (vibrato, frequency modulation) and a rotation cannot follow it.
-float sinTurns(double turns);
+// Inline, as it runs for every sample of such a note.
+inline float sinTurns(double turns) {
+    static const std::array<float, kSineTableSize + 1>& table = sineTable();
+    double x = (turns - std::floor(turns)) * kSineTableSize;
+    int i = std::min(static_cast<int>(x), kSineTableSize - 1);
+    float f = static_cast<float>(x - i);
+    return table[i] + f * (table[i + 1] - table[i]);
+}
 
 // A sine at a fixed frequency by rotation: far cheaper than sin() per sample, and drift-free over
 // a few seconds.

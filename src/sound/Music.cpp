@@ -33,22 +33,23 @@ struct Partial {
     double decay; // seconds to fall to 1/e; 0 holds
 };
 
-// Sines at fixed ratios, each dying at its own speed; with `cents`, each partial is two sines
-// that far either side of its pitch, whose slow beating makes a chorus.
+// Sines at fixed ratios, each dying at its own speed; with `cents`, the first partial is two
+// sines that far either side of its pitch, whose slow beating makes a chorus.
 std::vector<float> additive(double hz, double seconds, std::initializer_list<Partial> partials, double cents = 0) {
     struct Osc {
         dsp::Sine sine;
         double gain, step, level;
     };
     std::vector<Osc> oscs;
-    const int copies = cents > 0 ? 2 : 1;
-    for (const Partial& p : partials)
+    for (const Partial& p : partials) {
+        const int copies = cents > 0 && &p == partials.begin() ? 2 : 1;
         for (int c = 0; c < copies; ++c) {
             double f = hz * p.ratio * (copies == 1 ? 1 : std::pow(2.0, (c ? cents : -cents) / 1200));
             if (f > 0.45 * kRate) continue;
             double step = p.decay > 0 ? std::exp(-1.0 / (p.decay * kRate)) : 1.0;
             oscs.push_back({dsp::Sine(f, kRate, c * 1.3), p.gain / copies, step, 1.0});
         }
+    }
     std::vector<float> note = blank(seconds);
     for (float& out : note) {
         double v = 0;
@@ -158,13 +159,23 @@ struct Track {
     explicit Track(size_t n) : dry(n), send(n) {}
 };
 
-void addWrapped(std::vector<float>& to, size_t at, const std::vector<float>& note, float gain) {
-    at %= to.size();
+// Adds `note` from sample `at` on, at `gain` into the dry sum and at `sent` into the send, in
+// one pass.
+void addWrapped(Track& track, size_t at, const std::vector<float>& note, float gain, float sent) {
+    const size_t n = track.dry.size();
+    at %= n;
     for (size_t done = 0; done < note.size();) {
-        size_t run = std::min(note.size() - done, to.size() - at);
-        float* out = to.data() + at;
+        size_t run = std::min(note.size() - done, n - at);
+        float* dry = track.dry.data() + at;
+        float* send = track.send.data() + at;
         const float* in = note.data() + done;
-        for (size_t k = 0; k < run; ++k) out[k] += gain * in[k];
+        if (sent > 0)
+            for (size_t k = 0; k < run; ++k) {
+                dry[k] += gain * in[k];
+                send[k] += sent * in[k];
+            }
+        else
+            for (size_t k = 0; k < run; ++k) dry[k] += gain * in[k];
         done += run;
         at = 0;
     }
@@ -180,8 +191,7 @@ public:
         std::vector<float>& note = notes_[{midi, beats}];
         if (note.empty()) note = make_(dsp::midiHz(midi), beats * kBeat);
         const size_t at = static_cast<size_t>(dsp::samplesFor((bar * score::kBeatsPerBar + beat) * kBeat, kRate));
-        addWrapped(track.dry, at, note, gain);
-        if (send_ > 0) addWrapped(track.send, at, note, gain * send_);
+        addWrapped(track, at, note, gain, gain * send_);
     }
 
 private:
@@ -195,7 +205,8 @@ int section(int bar) { return bar / kSectionBars; }
 bool laterHalf(int bar) { return bar % kSectionBars >= kSectionBars / 2; }
 
 void addChords(Track& track) {
-    Voice voice(pad, 0.3f);
+    // Slow to rise and long to fade, the chords need no room of their own.
+    Voice voice(pad, 0);
     const float gain[score::kSections] = {0.075f, 0.06f, 0.065f};
     for (int bar = 0; bar < score::kBars; ++bar)
         for (int tone : score::chords()[bar].tones) voice.play(track, bar, 0, tone, score::kBeatsPerBar, gain[section(bar)]);
