@@ -50,25 +50,35 @@ Pcm makeBoost() {
     const double n = static_cast<double>(out.size());
     Random noise(0x5eed);
     dsp::Filter air, tone;
-    double phases[2] = {0, 0.37}, flutter = 0;
+    double phases[2] = {0, 0.37}, flutter = 0, hz = 0, swell = 0;
     const double detune[2] = {std::pow(2.0, -7 / 1200.0), std::pow(2.0, 7 / 1200.0)};
     for (size_t i = 0; i < out.size(); ++i) {
         double x = static_cast<double>(i) / n;
-        air.tune(250 * std::pow(14.0, std::min(1.0, x / 0.8)), 2.5, kRate);
+        // Everything that sweeps does so slowly: it is set every 32 samples, not every one.
+        if (i % 32 == 0) {
+            air.tune(250 * std::pow(14.0, std::min(1.0, x / 0.8)), 2.5, kRate);
+            tone.tune(500 + 2500 * ease(x / 0.7), 0.9, kRate);
+            hz = 110 * std::pow(2.0, 1.5 * ease(x / 0.75));
+            swell = (0.4 + 0.6 * ease(x / 0.5)) * (1.0 - ease((x - 0.62) / 0.38));
+        }
         flutter += (14 + 12 * x) / kRate;
-        double whoosh = air.step(white(noise)).band * (1 + 0.3 * std::sin(kTau * flutter));
+        double whoosh = air.step(white(noise)).band * (1 + 0.3 * dsp::sinTurns(flutter));
 
-        double hz = 110 * std::pow(2.0, 1.5 * ease(x / 0.75));
         double buzz = 0;
         for (int v = 0; v < 2; ++v) {
             phases[v] += hz * detune[v] / kRate;
-            // A sawtooth of eight partials: bright, but nothing near the Nyquist limit.
-            for (int h = 1; h <= 8; ++h) buzz += dsp::sinTurns(h * phases[v]) / h;
+            // A sawtooth of eight partials: bright, but nothing near the Nyquist limit. Each
+            // partial from the two below it: sin((h + 1) a) = 2 cos a sin(h a) - sin((h - 1) a).
+            const double twoCos = 2 * dsp::sinTurns(phases[v] + 0.25);
+            double below = 0, at = dsp::sinTurns(phases[v]);
+            for (int h = 1; h <= 8; ++h) {
+                buzz += at / h;
+                double above = twoCos * at - below;
+                below = at;
+                at = above;
+            }
         }
-        tone.tune(500 + 2500 * ease(x / 0.7), 0.9, kRate);
         double engine = tone.step(buzz).low;
-
-        double swell = (0.4 + 0.6 * ease(x / 0.5)) * (1.0 - ease((x - 0.62) / 0.38));
         out[i] = static_cast<float>(swell * (whoosh + 0.12 * engine));
     }
     dsp::shapeEdges(out, kRate, 0.006, 0.02);
@@ -76,7 +86,7 @@ Pcm makeBoost() {
 }
 
 // A bubble popping: a round tone whose pitch jumps up as it dies away, a soft tick of air at its
-// start, and a little bell a twelfth above it that chimes in just after, for the reward.
+// start, and a little bell above it that chimes in just after, for the reward.
 Pcm makeEat() {
     std::vector<float> out = blank(effect::kEat);
     Random noise(0xea7);

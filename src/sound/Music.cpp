@@ -286,7 +286,7 @@ void soften(std::vector<float>& mix) {
     for (float v : mix) top = std::max(top, std::abs(v));
     if (top <= 0) return;
     constexpr float kDrive = 1.2f;
-    // tanh by its rational approximation, which is within 0.3 % of it up to the drive used here.
+    // A rational stand-in for tanh: a few per cent off it at the top, rising everywhere, and cheap.
     const float in = kDrive / top;
     for (float& v : mix) {
         float x = v * in;

@@ -4,8 +4,8 @@
 
 namespace kv::music {
 
-// The music holds little above 5 kHz, so half the effects' rate loses next to nothing and halves
-// the work of making it at start-up.
+// Nothing in the music needs more than 11 kHz (the shaker's hiss is the brightest), so half the
+// effects' rate loses nothing and halves the work of making it at start-up.
 constexpr int kRate = 22050;
 constexpr double kSeconds = score::kSeconds;
 

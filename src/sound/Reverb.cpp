@@ -47,7 +47,8 @@ std::vector<float> roomOf(const std::vector<float>& send, int rate) {
     std::vector<float> in(send.size() / 2);
     for (size_t i = 0; i < in.size(); ++i) in[i] = 0.5f * (send[2 * i] + send[2 * i + 1]);
 
-    // Mutually prime lengths of 25 to 31 ms, so the echoes do not pile up on one pitch.
+    // Lengths of 25 to 31 ms, none a simple multiple of another, so the echoes do not pile up on
+    // one pitch.
     auto len = [half](int at44k) { return static_cast<size_t>(std::max(1L, std::lround(at44k * half / 44100.0))); };
     Comb combs[] = {{len(1116), 0.8f, 0.3f}, {len(1188), 0.8f, 0.3f}, {len(1277), 0.8f, 0.3f}, {len(1356), 0.8f, 0.3f}};
     AllPass passes[] = {AllPass(len(556)), AllPass(len(225))};
