@@ -32,7 +32,8 @@ Pcm makeClick() {
         double t = at(i);
         double hz = 1350 * (1 + 0.12 * std::exp(-t / 0.004));
         phase += hz / kRate;
-        double body = std::exp(-t / 0.010) * std::sin(kTau * phase) + 0.45 * std::exp(-t / 0.004) * std::sin(kTau * 2.71 * phase) +
+        double body = std::exp(-t / 0.010) * std::sin(kTau * phase) +
+                      0.45 * std::exp(-t / 0.004) * std::sin(kTau * 2.71 * phase) +
                       0.2 * std::exp(-t / 0.002) * std::sin(kTau * 4.8 * phase);
         double knock = 0.5 * std::exp(-t / 0.014) * std::sin(kTau * 480 * t);
         double tick = 0.8 * std::exp(-t / 0.0006) * edge.step(white(noise)).band;

@@ -79,7 +79,8 @@ std::vector<float> bass(double hz, double seconds) {
 // A plucked string: partials weighted by where it is plucked, the higher dying sooner.
 std::vector<float> pluck(double hz, double) {
     auto g = [](int n) { return std::sin(n * std::numbers::pi * 0.18) / n; };
-    auto note = additive(hz, 0.7, {{1, g(1), 0.45}, {2, g(2), 0.27}, {3, g(3), 0.19}, {4, g(4), 0.15}, {5, g(5), 0.12}, {6, g(6), 0.1}});
+    auto note = additive(hz, 0.7,
+                         {{1, g(1), 0.45}, {2, g(2), 0.27}, {3, g(3), 0.19}, {4, g(4), 0.15}, {5, g(5), 0.12}, {6, g(6), 0.1}});
     dsp::shapeEdges(note, kRate, 0.002, 0.1);
     return note;
 }
@@ -209,7 +210,8 @@ void addChords(Track& track) {
     Voice voice(pad, 0);
     const float gain[score::kSections] = {0.075f, 0.06f, 0.065f};
     for (int bar = 0; bar < score::kBars; ++bar)
-        for (int tone : score::chords()[bar].tones) voice.play(track, bar, 0, tone, score::kBeatsPerBar, gain[section(bar)]);
+        for (int tone : score::chords()[bar].tones)
+            voice.play(track, bar, 0, tone, score::kBeatsPerBar, gain[section(bar)]);
 }
 
 void addBass(Track& track) {
