@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Memory.h"
 
+#include <sys/resource.h>
+
 namespace kv {
 namespace {
 
@@ -20,6 +22,10 @@ Sound load(Audio& audio, const SoundSource& source) {
 std::future<Pcm> startMaking(const Audio& audio, const SoundSource& music) {
     if (!audio.needsSamples()) return {};
     return std::async(std::launch::async, [make = music.make] {
+        // Start-up (the art, the first frames) comes first where processors are few: the music
+        // is first wanted when a match starts, seconds later. On Linux the nice value is the
+        // calling thread's own.
+        setpriority(PRIO_PROCESS, 0, 10);
         Pcm pcm = make();
         // What the making freed stays with this thread's allocator otherwise.
         returnFreedMemory();

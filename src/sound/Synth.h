@@ -17,9 +17,9 @@ struct SoundSource {
 };
 
 Pcm makeClick(); // a short soft tick for button presses
-Pcm makeBoost(); // a rising whoosh when the snake speeds up
-Pcm makeEat();   // a light pop for food eaten
-Pcm makeMenuS(); // the calm music track; its end runs straight into its start
+Pcm makeBoost(); // a rising whoosh and engine when the snake speeds up
+Pcm makeEat();   // a light pop and chime for food eaten
+Pcm makeMenuS(); // the music: 72 s of three sections in turn; its end runs straight into its start
 
 const std::array<SoundSource, 4>& soundSources();
 

@@ -111,6 +111,48 @@ TEST(Mix, TheNoisiestMomentStaysBelowFullScaleAndTheMusicRecovers) {
     EXPECT_LT(drift, 1e-3);
 }
 
+// As many effects as the device has channels left beside the music, all on the loudest moment
+// of the music: on the same sample, or one after another as a long run of food is eaten while
+// boosting and the buttons are pressed. However they pile up, the sum leaves the device below
+// full scale, and the effects are still heard over the music.
+TEST(Mix, EveryFreeChannelSoundingAtOnceOverTheMusicNeverClips) {
+    const Sounds& s = sounds();
+    constexpr int kChannels = 16; // the device's, one of them the music's
+    struct Start {
+        const std::vector<double>* sound;
+        double at; // seconds
+    };
+    std::vector<Start> together, aRun;
+    for (int c = 1; c < kChannels; ++c) together.push_back({c % 3 == 0 ? &s.boost : c % 3 == 1 ? &s.eat : &s.click, 0});
+    // Three pellets eaten in each 100 ms pass, a boost every half second, a click now and then.
+    for (int pass = 0; pass < 15; ++pass)
+        for (int k = 0; k < 3; ++k) aRun.push_back({&s.eat, 0.1 * pass});
+    for (double at : {0.0, 0.5, 1.0}) aRun.push_back({&s.boost, at});
+    for (double at : {0.25, 0.75}) aRun.push_back({&s.click, at});
+    const struct {
+        const char* name;
+        const std::vector<Start>* starts;
+    } moments[] = {{"all on one sample", &together}, {"a run of eating", &aRun}};
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.name);
+        Bus bus(2.0), music(2.0);
+        music.add(s.music, MusicManager::MAX_VOLUME, s.musicPeak(), true);
+        bus.samples = music.samples;
+        for (const Start& start : *m.starts) {
+            Bus one(2.0);
+            one.add(*start.sound, SoundManager::MAX_VOLUME);
+            const size_t shift = static_cast<size_t>(start.at * kRate) * kOutputs;
+            for (size_t i = shift; i < bus.samples.size(); ++i) bus.samples[i] += one.samples[i - shift];
+        }
+        ASSERT_GT(bus.peak(), kFullScale) << "the moment must be one that clips without the limiter";
+        bus.limit();
+        EXPECT_LT(bus.peak(), kFullScale);
+        EXPECT_LE(bus.peak(), Limiter::Settings{}.ceiling);
+        // Held down, but not to a whisper: the sum stays well above the music alone.
+        EXPECT_GT(dB(bus.rms()), dB(music.rms()) + 3);
+    }
+}
+
 // Alone, each sound keeps a level that is plainly heard, and the limiter leaves it as it is.
 TEST(Mix, ASingleSoundKeepsItsLoudnessAndPassesTheLimiterUnchanged) {
     const Sounds& s = sounds();
