@@ -29,9 +29,13 @@ bool QuadRun::addAround(const Image& image, const Matrix& m, float alpha, const 
         us[i] = r.u0() + du * xs[i];
         vs[i] = r.v0() + dv * ys[i];
     }
+    // Room for all four at once: one size check instead of one per part.
+    const size_t first = quads_.size();
+    quads_.resize(first + 4);
+    BatchQuad* out = quads_.data() + first;
     // The part from column x0 and row y0 of the corners to column x1 and row y1.
     auto part = [&](int x0, int y0, int x1, int y1) {
-        BatchQuad q;
+        BatchQuad& q = *out++;
         const int cols[2] = {x0, x1}, rows[2] = {y0, y1};
         for (int i = 0; i < 4; ++i) {
             const int col = cols[i & 1], row = rows[i >> 1];
@@ -44,7 +48,6 @@ bool QuadRun::addAround(const Image& image, const Matrix& m, float alpha, const 
         q.v1 = vs[y1];
         q.tint = image.color;
         q.alpha = alpha;
-        quads_.push_back(q);
     };
     part(0, 0, 3, 1);
     part(0, 1, 1, 2);
