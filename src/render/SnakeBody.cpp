@@ -42,12 +42,26 @@ Matrix turned(const Image& image, const Segment& seg, double scaleX, double scal
     return {c * scaleX, s * scaleX, -s * scaleY, c * scaleY, c * lx + -s * ly + seg.x, s * lx + c * ly + seg.y};
 }
 bool empty(const TexelRect& r) { return r.x1 <= r.x0 || r.y1 <= r.y0; }
+// The screen pixels a hole must spare to pay for drawing an image as four parts around it: the
+// renderer sets up three more quads, and a software one fills a few hundred pixels in that time.
+constexpr double kHolePixels = 256;
 // The image placed by `m`, leaving out the rectangle `hole` of its texels (QuadBatch::addAround).
-void addAround(QuadBatch& batch, const Image& image, const Matrix& m, double alpha, const TexelRect& hole) {
-    if (empty(hole)) batch.addQuad(image, m, alpha);
+double area(const TexelRect& r) { return empty(r) ? 0 : double{r.x1 - r.x0} * double{r.y1 - r.y0}; }
+// The screen pixels that one unit of area placed by `m` covers, `pixels` those of one unit of
+// the batch's own.
+double texelPixels(const Matrix& m, double pixels) { return pixels * std::abs(m.a * m.d - m.b * m.c); }
+// Whether `image`, each texel `texel` screen pixels, is large enough for a hole that pays for its
+// parts: otherwise the hole need not be worked out.
+bool mayHoldHole(const Image& image, double texel) {
+    return texel * image.texture().width() * image.texture().height() >= kHolePixels;
+}
+// The image placed by `m`, each texel `texel` screen pixels, leaving out the rectangle `hole`
+// of its texels where that spares enough fill (kHolePixels). Drawn whole, the hidden part is
+// covered again by what hides it.
+void addAround(QuadBatch& batch, const Image& image, const Matrix& m, double alpha, const TexelRect& hole, double texel) {
+    if (area(hole) * texel < kHolePixels) batch.addQuad(image, m, alpha);
     else batch.addAround(image, m, alpha, hole);
 }
-double area(const TexelRect& r) { return empty(r) ? 0 : double{r.x1 - r.x0} * double{r.y1 - r.y0}; }
 // The larger of the rectangles that lie within a or b: two rectangles whose spans along x meet
 // hold the span of both at the height they share, and the same along y. `a` when neither is larger.
 TexelRect joined(const TexelRect& a, const TexelRect& b) {
@@ -111,6 +125,11 @@ bool lastTwoHidden(const std::vector<Segment>& segments, int count) {
 bool opaque(double alpha, const Node& node) {
     for (const Node* n = &node; n; n = n->parent()) alpha *= n->alpha;
     return alpha * 255 >= 254.5;
+}
+// The screen pixels that one unit of area in `node` covers, the whole tree's transform included.
+double pixelArea(const Node& node) {
+    const Matrix m = node.root()->transformationMatrix() * node.transformationMatrixTo(nullptr);
+    return std::abs(m.a * m.d - m.b * m.c);
 }
 } // namespace
 
@@ -258,7 +277,9 @@ double Logic::segmentScale(const Snake& s, int j) const {
 // Black rings darken by multiplying what lies under them, and neighbouring rings overlap almost
 // wholly (they are three times as wide as the spacing), so one ring at the group's
 // alpha-weighted centre with their combined alpha looks like the group, at a fraction of the fill.
-void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas, bool solid) {
+// `pixels` is the screen area of a unit of the batch under an opaque body, 0 under one that shows
+// what lies under it.
+void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas, double pixels) {
     if (!ksmc_ii) return;
     double weight = 0, x = 0, y = 0, w = 0, light = 1;
     const Segment* along = nullptr; // the trail's direction here: the middle segment's if it is drawn
@@ -282,7 +303,8 @@ void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGr
     const double c = along->ca < 0 ? -along->ca : along->ca, sn = along->ca < 0 ? -along->sa : along->sa;
     const double px = x / weight + (mid - ring.pivotX) * scale, py = y / weight + (mid - ring.pivotY) * scale;
     const Matrix m{c * scale, sn * scale, -sn * scale, c * scale, px - (c - sn) * scale * mid, py - (sn + c) * scale * mid};
-    addAround(*snake_batch, ring, m, 1 - light, solid ? shadowHole(s, j, m) : TexelRect{0, 0, 0, 0});
+    const double texel = texelPixels(m, pixels);
+    addAround(*snake_batch, ring, m, 1 - light, mayHoldHole(ring, texel) ? shadowHole(s, j, m) : TexelRect{0, 0, 0, 0}, texel);
 }
 
 // The rectangle of the shadow ring placed by `ring` (in its texels) that the opaque middles of
@@ -333,13 +355,14 @@ void Logic::lookBodyImages(const Snake& s) {
     }
 }
 
-// Segment j's body image; `solid` when the body hides what lies under it.
-void Logic::drawBodyImage(int j, double alpha, bool solid) {
+// Segment j's body image; `pixels` as for drawShadow.
+void Logic::drawBodyImage(int j, double alpha, double pixels) {
     const BodyImage& look = body_images[static_cast<size_t>(j)];
     if (!look.image) return;
     const Image& image = *look.image;
     const Matrix m = turned(image, segments[static_cast<size_t>(j)], look.sx, look.sy);
-    addAround(*snake_batch, image, m, alpha, solid ? bodyHole(j) : TexelRect{0, 0, 0, 0});
+    const double texel = texelPixels(m, pixels);
+    addAround(*snake_batch, image, m, alpha, mayHoldHole(image, texel) ? bodyHole(j) : TexelRect{0, 0, 0, 0}, texel);
 }
 
 // The rectangle of segment j's body image (in its texels) that the opaque middle of the next
@@ -455,14 +478,16 @@ void Logic::drawBody(Snake& s) {
         return alphas;
     };
     auto headShade = [&](int j) { return j <= top ? shade * 0.1 * (1 - j / 9.0) : 0.0; };
-    // An opaque body hides the middles of what it covers; worked out once, for every image.
-    const bool solid = s.rbl > 0 && opaque(a, *snake_batch);
+    // An opaque body hides the middles of what it covers, and a hole pays by the pixels it
+    // spares: the screen pixels of a unit of the batch, 0 where nothing is hidden. Worked out
+    // once, for every image.
+    const double pixels = s.rbl > 0 && opaque(a, *snake_batch) ? pixelArea(*snake_batch) : 0;
     lookBodyImages(s);
-    for (int j = top - top % kShadowGroup; j >= 0; j -= kShadowGroup) drawShadow(s, j, group(j, headShade), solid);
+    for (int j = top - top % kShadowGroup; j >= 0; j -= kShadowGroup) drawShadow(s, j, group(j, headShade), pixels);
     auto trailShade = [&](int k) { return k > g - 3 ? 0.0 : k < 9 ? shade * 0.1 * k / 9 : shade * 0.1; };
     for (int j = g - 1; j >= 0; --j) {
-        if (int k = j - 2; k >= 0 && k % kShadowGroup == 0) drawShadow(s, k, group(k, trailShade), solid);
-        drawBodyImage(j, a, solid);
+        if (int k = j - 2; k >= 0 && k % kShadowGroup == 0) drawShadow(s, k, group(k, trailShade), pixels);
+        drawBodyImage(j, a, pixels);
     }
     if (s.antenna) drawAntenna(s, g, a);
     drawGlows(s, g, a, boost);
