@@ -43,9 +43,8 @@ Matrix turned(const Image& image, const Segment& seg, double scaleX, double scal
 }
 bool empty(const TexelRect& r) { return r.x1 <= r.x0 || r.y1 <= r.y0; }
 // The screen pixels a hole must spare to pay for drawing an image as four parts around it: the
-// renderer sets up three more quads, and a software one fills a few hundred pixels in that time.
+// renderer sets up three more quads, in about the time a software one fills a few hundred pixels.
 constexpr double kHolePixels = 256;
-// The image placed by `m`, leaving out the rectangle `hole` of its texels (QuadBatch::addAround).
 double area(const TexelRect& r) { return empty(r) ? 0 : double{r.x1 - r.x0} * double{r.y1 - r.y0}; }
 // The screen pixels that one unit of area placed by `m` covers, `pixels` those of one unit of
 // the batch's own.
