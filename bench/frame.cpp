@@ -159,7 +159,7 @@ void glFrame(benchmark::State& state) {
 }
 BENCHMARK(glFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void yardstick(benchmark::State& state) { kv::bench::refillAndCollect(state); }
+void yardstick(benchmark::State& state) { kv::bench::yardstickRounds(state); }
 BENCHMARK(yardstick);
 
 } // namespace

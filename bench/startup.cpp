@@ -63,7 +63,7 @@ void ExecToFirstMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(ExecToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
-void yardstick(benchmark::State& state) { kv::bench::refillAndCollect(state); }
+void yardstick(benchmark::State& state) { kv::bench::yardstickRounds(state); }
 BENCHMARK(yardstick);
 
 } // namespace

@@ -260,12 +260,13 @@ private:
     bool endsHere(const Snake& s, int i, double ax, double ay, double travelled, double offLength) const;
     double segmentScale(const Snake& s, int j) const;
     static constexpr int kShadowGroup = 3; // neighbouring shadows drawn as one ring
-    void drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas);
+    void drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas, double pixels);
     TexelRect shadowHole(const Snake& s, int j, const Matrix& ring) const;
-    TexelRect coverInRing(const Snake& s, int j, const Matrix& ring) const;
+    TexelRect coverInRing(const Snake& s, int j, const Matrix& ring, double scale) const;
     void bodyImageScale(const Snake& s, int j, double& sx, double& sy) const;
-    void drawBodyImage(const Snake& s, int j, double alpha);
-    TexelRect bodyHole(const Snake& s, int j, const Image& image, double sx, double sy) const;
+    void lookBodyImages(const Snake& s);
+    void drawBodyImage(int j, double alpha, double pixels);
+    TexelRect bodyHole(int j) const;
     Image* colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const;
     void drawGlows(const Snake& s, int g, double alpha, double boost);
     void drawHeadParts(const Snake& s, double alpha);

@@ -10,6 +10,13 @@
 
 namespace kv {
 
+// A body image as the snake being drawn lays it: its colour's picture (none where it is not
+// drawn), its scale, and the radius of its opaque middle in the batch's units.
+struct BodyImage {
+    const Image* image = nullptr;
+    double sx = 0, sy = 0, cover = 0;
+};
+
 // The image nodes that every frame positions and copies into the batches, one per picture and
 // never one per snake or segment; made once the textures are packed.
 struct ImageState {
@@ -31,6 +38,7 @@ struct ImageState {
     std::vector<Segment> segments;
     int sgc = 0;
     int sgp = 0;
+    std::vector<BodyImage> body_images; // of the segments, once they are laid
     TurnCache turn_cache; // of the body steps' turns (bodyTurn)
     // Whether a body's layout may stop where the rest of its trail stays off screen; off only
     // to check that stopping there changes nothing that is drawn.

@@ -42,20 +42,25 @@ Matrix turned(const Image& image, const Segment& seg, double scaleX, double scal
     return {c * scaleX, s * scaleX, -s * scaleY, c * scaleY, c * lx + -s * ly + seg.x, s * lx + c * ly + seg.y};
 }
 bool empty(const TexelRect& r) { return r.x1 <= r.x0 || r.y1 <= r.y0; }
-// The image placed by `m`, leaving out the rectangle `hole` of its texels: a band above and below
-// the hole, a piece on either side. Every corner comes from its own texel, so the parts meet.
-void addAround(QuadBatch& batch, const Image& image, const Matrix& m, double alpha, const TexelRect& hole) {
-    if (empty(hole)) {
-        batch.addQuad(image, m, alpha);
-        return;
-    }
-    const auto w = static_cast<float>(image.texture().width()), h = static_cast<float>(image.texture().height());
-    batch.addPart(image, m, alpha, {0, 0, w, hole.y0});
-    batch.addPart(image, m, alpha, {0, hole.y0, hole.x0, hole.y1});
-    batch.addPart(image, m, alpha, {hole.x1, hole.y0, w, hole.y1});
-    batch.addPart(image, m, alpha, {0, hole.y1, w, h});
-}
+// The screen pixels a hole must spare to pay for drawing an image as four parts around it: the
+// renderer sets up three more quads, in about the time a software one fills a few hundred pixels.
+constexpr double kHolePixels = 256;
 double area(const TexelRect& r) { return empty(r) ? 0 : double{r.x1 - r.x0} * double{r.y1 - r.y0}; }
+// The screen pixels that one unit of area placed by `m` covers, `pixels` those of one unit of
+// the batch's own.
+double texelPixels(const Matrix& m, double pixels) { return pixels * std::abs(m.a * m.d - m.b * m.c); }
+// Whether `image`, each texel `texel` screen pixels, is large enough for a hole that pays for its
+// parts: otherwise the hole need not be worked out.
+bool mayHoldHole(const Image& image, double texel) {
+    return texel * image.texture().width() * image.texture().height() >= kHolePixels;
+}
+// The image placed by `m`, each texel `texel` screen pixels, leaving out the rectangle `hole`
+// of its texels where that spares enough fill (kHolePixels). Drawn whole, the hidden part is
+// covered again by what hides it.
+void addAround(QuadBatch& batch, const Image& image, const Matrix& m, double alpha, const TexelRect& hole, double texel) {
+    if (area(hole) * texel < kHolePixels) batch.addQuad(image, m, alpha);
+    else batch.addAround(image, m, alpha, hole);
+}
 // The larger of the rectangles that lie within a or b: two rectangles whose spans along x meet
 // hold the span of both at the height they share, and the same along y. `a` when neither is larger.
 TexelRect joined(const TexelRect& a, const TexelRect& b) {
@@ -119,6 +124,11 @@ bool lastTwoHidden(const std::vector<Segment>& segments, int count) {
 bool opaque(double alpha, const Node& node) {
     for (const Node* n = &node; n; n = n->parent()) alpha *= n->alpha;
     return alpha * 255 >= 254.5;
+}
+// The screen pixels that one unit of area in `node` covers, the whole tree's transform included.
+double pixelArea(const Node& node) {
+    const Matrix m = node.root()->transformationMatrix() * node.transformationMatrixTo(nullptr);
+    return std::abs(m.a * m.d - m.b * m.c);
 }
 } // namespace
 
@@ -266,7 +276,9 @@ double Logic::segmentScale(const Snake& s, int j) const {
 // Black rings darken by multiplying what lies under them, and neighbouring rings overlap almost
 // wholly (they are three times as wide as the spacing), so one ring at the group's
 // alpha-weighted centre with their combined alpha looks like the group, at a fraction of the fill.
-void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas) {
+// `pixels` is the screen area of a unit of the batch under an opaque body, 0 under one that shows
+// what lies under it.
+void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas, double pixels) {
     if (!ksmc_ii) return;
     double weight = 0, x = 0, y = 0, w = 0, light = 1;
     const Segment* along = nullptr; // the trail's direction here: the middle segment's if it is drawn
@@ -290,37 +302,35 @@ void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGr
     const double c = along->ca < 0 ? -along->ca : along->ca, sn = along->ca < 0 ? -along->sa : along->sa;
     const double px = x / weight + (mid - ring.pivotX) * scale, py = y / weight + (mid - ring.pivotY) * scale;
     const Matrix m{c * scale, sn * scale, -sn * scale, c * scale, px - (c - sn) * scale * mid, py - (sn + c) * scale * mid};
-    addAround(*snake_batch, ring, m, 1 - light, shadowHole(s, j, m));
+    const double texel = texelPixels(m, pixels);
+    addAround(*snake_batch, ring, m, 1 - light, mayHoldHole(ring, texel) ? shadowHole(s, j, m) : TexelRect{0, 0, 0, 0}, texel);
 }
 
 // The rectangle of the shadow ring placed by `ring` (in its texels) that the opaque middles of
 // body images drawn after it hide: nothing there needs drawing. The ring of the group from
 // segment j lies around segment j + 1 and under the images from j + 2 toward the head, so those
-// of j - 2 to j + 2 hide most of what can be hidden. Empty when they show what lies under them.
+// of j - 2 to j + 2 hide most of what can be hidden. Only for a body that hides what lies under it.
 TexelRect Logic::shadowHole(const Snake& s, int j, const Matrix& ring) const {
-    if (s.rbl <= 0 || (ring.a == 0 && ring.b == 0) || !opaque(bodyAlpha(s.alive_amt, s.dead_amt), *snake_batch))
-        return {0, 0, 0, 0};
-    TexelRect hole = coverInRing(s, j + 1, ring);
+    if (ring.a == 0 && ring.b == 0) return {0, 0, 0, 0};
+    const double scale = std::sqrt(ring.a * ring.a + ring.b * ring.b);
+    TexelRect hole = coverInRing(s, j + 1, ring, scale);
     for (int k : {j + 2, j, j - 1, j - 2}) {
         if (empty(hole)) break;
-        hole = joined(hole, coverInRing(s, k, ring));
+        hole = joined(hole, coverInRing(s, k, ring, scale));
     }
     return hole;
 }
 
-// A rectangle of the shadow ring placed by `ring` (a turn and a scale; in its texels) inside the
+// A rectangle of the shadow ring placed by `ring` (a turn and `scale`; in its texels) inside the
 // opaque middle of segment j's body image; empty when that image is not drawn. Its neighbours
 // lie a spacing apart along the ring's x, so a rectangle half a spacing long on either side meets
 // theirs and can reach further across the trail than a square could.
-TexelRect Logic::coverInRing(const Snake& s, int j, const Matrix& ring) const {
+TexelRect Logic::coverInRing(const Snake& s, int j, const Matrix& ring, double scale) const {
     constexpr TexelRect none{0, 0, 0, 0};
-    if (j < 0 || j >= sgp) return none;
+    if (j < 0 || j >= sgp || !body_images[static_cast<size_t>(j)].image) return none;
     const Segment& seg = segments[static_cast<size_t>(j)];
-    if (!seg.iiv || !colourImage(body_ii, s.rbcs[static_cast<size_t>(j % s.rbl)])) return none;
-    double sx = 0, sy = 0;
-    bodyImageScale(s, j, sx, sy);
-    const double square = ring.a * ring.a + ring.b * ring.b, scale = std::sqrt(square);
-    const double radius = kBodyCoverRadius * std::min(std::abs(sx), std::abs(sy)) / scale;
+    const double square = ring.a * ring.a + ring.b * ring.b;
+    const double radius = body_images[static_cast<size_t>(j)].cover / scale;
     const double dx = seg.x - ring.tx, dy = seg.y - ring.ty;
     const double cx = (dx * ring.a + dy * ring.b) / square, cy = (dx * ring.c + dy * ring.d) / square;
     // A texel of slack for the float sums; a square is the largest alone when they lie further apart.
@@ -329,30 +339,45 @@ TexelRect Logic::coverInRing(const Snake& s, int j, const Matrix& ring) const {
     return clampedRect(cx, cy, half, across, kShadowRingSide, kShadowRingSide);
 }
 
-void Logic::drawBodyImage(const Snake& s, int j, double alpha) {
-    const Segment& seg = segments[static_cast<size_t>(j)];
-    if (!seg.iiv || s.rbl <= 0) return;
-    Image* image = colourImage(body_ii, s.rbcs[static_cast<size_t>(j % s.rbl)]);
-    if (!image) return;
-    double sx = 0, sy = 0;
-    bodyImageScale(s, j, sx, sy);
-    addAround(*snake_batch, *image, turned(*image, seg, sx, sy), alpha, bodyHole(s, j, *image, sx, sy));
+// Each laid segment's body image and scale, worked out once for the image and the holes that
+// its neighbours and the shadows under it leave out.
+void Logic::lookBodyImages(const Snake& s) {
+    if (body_images.size() < segments.size()) body_images.resize(segments.size());
+    for (int j = 0; j < sgp; ++j) {
+        BodyImage& look = body_images[static_cast<size_t>(j)];
+        look.image = segments[static_cast<size_t>(j)].iiv && s.rbl > 0
+                         ? colourImage(body_ii, s.rbcs[static_cast<size_t>(j % s.rbl)])
+                         : nullptr;
+        if (!look.image) continue;
+        bodyImageScale(s, j, look.sx, look.sy);
+        look.cover = kBodyCoverRadius * std::min(std::abs(look.sx), std::abs(look.sy));
+    }
 }
 
-// The rectangle of segment j's body image (in its texels; the image scaled by sx, sy) that the
-// opaque middle of the next image toward the head hides: that one is drawn right after it, and
-// lies over most of it. Empty for the head, and where the next image is not drawn or shows what
-// lies under it.
-TexelRect Logic::bodyHole(const Snake& s, int j, const Image& image, double sx, double sy) const {
+// Segment j's body image; `pixels` as for drawShadow.
+void Logic::drawBodyImage(int j, double alpha, double pixels) {
+    const BodyImage& look = body_images[static_cast<size_t>(j)];
+    if (!look.image) return;
+    const Image& image = *look.image;
+    const Matrix m = turned(image, segments[static_cast<size_t>(j)], look.sx, look.sy);
+    const double texel = texelPixels(m, pixels);
+    addAround(*snake_batch, image, m, alpha, mayHoldHole(image, texel) ? bodyHole(j) : TexelRect{0, 0, 0, 0}, texel);
+}
+
+// The rectangle of segment j's body image (in its texels) that the opaque middle of the next
+// image toward the head hides: that one is drawn right after it, and lies over most of it. Empty
+// for the head, and where the next image is not drawn.
+TexelRect Logic::bodyHole(int j) const {
     constexpr TexelRect none{0, 0, 0, 0};
-    if (j < 1 || s.rbl <= 0 || !opaque(bodyAlpha(s.alive_amt, s.dead_amt), *snake_batch)) return none;
+    if (j < 1) return none;
+    const BodyImage &look = body_images[static_cast<size_t>(j)], &nextLook = body_images[static_cast<size_t>(j - 1)];
+    const double sx = look.sx, sy = look.sy;
+    if (!nextLook.image || sx == 0 || sy == 0) return none;
+    const Image& image = *look.image;
     const Segment &seg = segments[static_cast<size_t>(j)], &next = segments[static_cast<size_t>(j - 1)];
-    if (!next.iiv || !colourImage(body_ii, s.rbcs[static_cast<size_t>((j - 1) % s.rbl)]) || sx == 0 || sy == 0) return none;
-    double nsx = 0, nsy = 0;
-    bodyImageScale(s, j - 1, nsx, nsy);
     // The next image is opaque in a disc of this radius around its segment; in this image's texels
     // that disc is an ellipse along the texel axes, and the rectangle is the largest inside it.
-    const double radius = kBodyCoverRadius * std::min(std::abs(nsx), std::abs(nsy)) / std::numbers::sqrt2;
+    const double radius = nextLook.cover / std::numbers::sqrt2;
     const double dx = next.x - seg.x, dy = next.y - seg.y;
     const double cx = image.pivotX + (dx * seg.ca + dy * seg.sa) / sx, cy = image.pivotY + (dy * seg.ca - dx * seg.sa) / sy;
     return clampedRect(cx, cy, radius / std::abs(sx), radius / std::abs(sy), image.texture().width(), image.texture().height());
@@ -452,11 +477,16 @@ void Logic::drawBody(Snake& s) {
         return alphas;
     };
     auto headShade = [&](int j) { return j <= top ? shade * 0.1 * (1 - j / 9.0) : 0.0; };
-    for (int j = top - top % kShadowGroup; j >= 0; j -= kShadowGroup) drawShadow(s, j, group(j, headShade));
+    // An opaque body hides the middles of what it covers, and a hole pays by the pixels it
+    // spares: the screen pixels of a unit of the batch, 0 where nothing is hidden. Worked out
+    // once, for every image.
+    const double pixels = s.rbl > 0 && opaque(a, *snake_batch) ? pixelArea(*snake_batch) : 0;
+    lookBodyImages(s);
+    for (int j = top - top % kShadowGroup; j >= 0; j -= kShadowGroup) drawShadow(s, j, group(j, headShade), pixels);
     auto trailShade = [&](int k) { return k > g - 3 ? 0.0 : k < 9 ? shade * 0.1 * k / 9 : shade * 0.1; };
     for (int j = g - 1; j >= 0; --j) {
-        if (int k = j - 2; k >= 0 && k % kShadowGroup == 0) drawShadow(s, k, group(k, trailShade));
-        drawBodyImage(s, j, a);
+        if (int k = j - 2; k >= 0 && k % kShadowGroup == 0) drawShadow(s, k, group(k, trailShade), pixels);
+        drawBodyImage(j, a, pixels);
     }
     if (s.antenna) drawAntenna(s, g, a);
     drawGlows(s, g, a, boost);

@@ -9,29 +9,50 @@ void QuadRun::clear() {
     texture_.reset();
 }
 
-// Every corner from its own texel position, so that parts of one image meet exactly.
-bool QuadRun::add(const Image& image, const Matrix& m, float alpha, const TexelRect& part) {
+// The twelve corners the parts share are worked out once; each comes from its own texel
+// position, so that the parts meet exactly.
+bool QuadRun::addAround(const Image& image, const Matrix& m, float alpha, const TexelRect& hole) {
     const TextureRegion& r = image.texture();
     if (!accepts(r.texture())) return false;
-    float a = static_cast<float>(m.a), b = static_cast<float>(m.b);
-    float c = static_cast<float>(m.c), d = static_cast<float>(m.d);
-    float tx = static_cast<float>(m.tx), ty = static_cast<float>(m.ty);
-    const float xs[2] = {part.x0, part.x1}, ys[2] = {part.y0, part.y1};
-    BatchQuad q;
-    for (int i = 0; i < 4; ++i) {
-        const float x = xs[i & 1], y = ys[i >> 1];
-        q.x[i] = a * x + c * y + tx;
-        q.y[i] = b * x + d * y + ty;
-    }
+    const float a = static_cast<float>(m.a), b = static_cast<float>(m.b);
+    const float c = static_cast<float>(m.c), d = static_cast<float>(m.d);
+    const float tx = static_cast<float>(m.tx), ty = static_cast<float>(m.ty);
     const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
     const float du = w > 0 ? (r.u1() - r.u0()) / w : 0, dv = h > 0 ? (r.v1() - r.v0()) / h : 0;
-    q.u0 = r.u0() + du * part.x0;
-    q.v0 = r.v0() + dv * part.y0;
-    q.u1 = r.u0() + du * part.x1;
-    q.v1 = r.v0() + dv * part.y1;
-    q.tint = image.color;
-    q.alpha = alpha;
-    quads_.push_back(q);
+    const float xs[4] = {0, hole.x0, hole.x1, w}, ys[4] = {0, hole.y0, hole.y1, h};
+    float ax[4], bx[4], cy[4], dy[4], us[4], vs[4];
+    for (int i = 0; i < 4; ++i) {
+        ax[i] = a * xs[i];
+        bx[i] = b * xs[i];
+        cy[i] = c * ys[i];
+        dy[i] = d * ys[i];
+        us[i] = r.u0() + du * xs[i];
+        vs[i] = r.v0() + dv * ys[i];
+    }
+    // Room for all four at once: one size check instead of one per part.
+    const size_t first = quads_.size();
+    quads_.resize(first + 4);
+    BatchQuad* out = quads_.data() + first;
+    // The part from column x0 and row y0 of the corners to column x1 and row y1.
+    auto part = [&](int x0, int y0, int x1, int y1) {
+        BatchQuad& q = *out++;
+        const int cols[2] = {x0, x1}, rows[2] = {y0, y1};
+        for (int i = 0; i < 4; ++i) {
+            const int col = cols[i & 1], row = rows[i >> 1];
+            q.x[i] = ax[col] + cy[row] + tx;
+            q.y[i] = bx[col] + dy[row] + ty;
+        }
+        q.u0 = us[x0];
+        q.v0 = vs[y0];
+        q.u1 = us[x1];
+        q.v1 = vs[y1];
+        q.tint = image.color;
+        q.alpha = alpha;
+    };
+    part(0, 0, 3, 1);
+    part(0, 1, 1, 2);
+    part(2, 1, 3, 2);
+    part(0, 2, 3, 3);
     return true;
 }
 
@@ -59,9 +80,9 @@ bool QuadBatch::addImage(const Image& image, double parentAlpha, const Matrix& p
     return addQuad(image, parent * image.transformationMatrix(), parentAlpha * image.alpha);
 }
 
-bool QuadBatch::addPart(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& part) {
+bool QuadBatch::addAround(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& hole) {
     bool first = run_.empty();
-    return added(run_.add(image, toBatch, static_cast<float>(quadAlpha), part), image, first);
+    return added(run_.addAround(image, toBatch, static_cast<float>(quadAlpha), hole), image, first);
 }
 
 bool QuadBatch::refused(const Image& image) {

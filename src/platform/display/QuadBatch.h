@@ -50,8 +50,9 @@ public:
         quads_.push_back({{tx, x1, x2, x1 + x2 - tx}, {ty, y1, y2, y1 + y2 - ty}, r.u0(), r.v0(), r.u1(), r.v1(), image.color, alpha});
         return true;
     }
-    // The same for the rectangle `part` of the image's texture region (texels from its top-left).
-    bool add(const Image& image, const Matrix& toRun, float alpha, const TexelRect& part);
+    // The image without the rectangle `hole` of its texels (from its region's top-left): four
+    // parts around it, a band above, a piece on either side and a band below.
+    bool addAround(const Image& image, const Matrix& toRun, float alpha, const TexelRect& hole);
     // Adds every quad of `other`, mapped by `toRun`, its alphas scaled by `alpha`.
     bool add(const QuadRun& other, const Matrix& toRun, float alpha);
 
@@ -87,8 +88,8 @@ public:
         const bool first = run_.empty();
         return added(run_.add(image, toBatch, static_cast<float>(quadAlpha)), image, first);
     }
-    // The same as addQuad for the rectangle `part` of the image's texture region alone.
-    bool addPart(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& part);
+    // The same as addQuad without the rectangle `hole` of its texels (QuadRun::addAround).
+    bool addAround(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& hole);
 
     int numQuads() const { return static_cast<int>(run_.quads().size()); }
     const std::shared_ptr<Texture>& texture() const { return run_.texture(); }

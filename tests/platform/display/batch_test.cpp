@@ -75,6 +75,42 @@ TEST(QuadBatch, AddUnderAParentTransformAndAlpha) {
     EXPECT_FLOAT_EQ(q.alpha, 0.25f);
 }
 
+// Around a hole the image is a band above, a piece on either side and a band below: each corner
+// lies where the whole image's transform puts that texel, with that texel's texture coordinates,
+// and corners that parts share are the very same numbers, so that their edges meet.
+TEST(QuadBatch, AroundAHoleFourPartsCoverTheRestOfTheImage) {
+    auto texture = Texture::ofSize(64, 32);
+    QuadBatch batch;
+    Image img(region(texture, 16, 8, 20, 10));
+    img.color = 0x336699;
+    const Matrix m{0.8, 0.6, -1.2, 1.6, 30, -7}; // turned, scaled unevenly and moved
+    ASSERT_TRUE(batch.addAround(img, m, 0.75, {4, 2, 12, 7}));
+    ASSERT_EQ(batch.numQuads(), 4);
+    const TexelRect parts[4] = {{0, 0, 20, 2}, {0, 2, 4, 7}, {12, 2, 20, 7}, {0, 7, 20, 10}};
+    for (int p = 0; p < 4; ++p) {
+        SCOPED_TRACE(p);
+        const BatchQuad& q = batch.run().quads()[static_cast<size_t>(p)];
+        const TexelRect& r = parts[p];
+        for (int i = 0; i < 4; ++i) {
+            const Point at = m.apply(i & 1 ? r.x1 : r.x0, i & 2 ? r.y1 : r.y0);
+            EXPECT_NEAR(q.x[i], at.x, 1e-4);
+            EXPECT_NEAR(q.y[i], at.y, 1e-4);
+        }
+        EXPECT_FLOAT_EQ(q.u0, (16 + r.x0) / 64);
+        EXPECT_FLOAT_EQ(q.v0, (8 + r.y0) / 32);
+        EXPECT_FLOAT_EQ(q.u1, (16 + r.x1) / 64);
+        EXPECT_FLOAT_EQ(q.v1, (8 + r.y1) / 32);
+        EXPECT_EQ(q.tint, 0x336699u);
+        EXPECT_FLOAT_EQ(q.alpha, 0.75f);
+    }
+    const auto& q = batch.run().quads();
+    auto same = [](const BatchQuad& a, int i, const BatchQuad& b, int k) { return a.x[i] == b.x[k] && a.y[i] == b.y[k]; };
+    EXPECT_TRUE(same(q[0], 2, q[1], 0)); // the top band's lower left is the left piece's upper left
+    EXPECT_TRUE(same(q[0], 3, q[2], 1));
+    EXPECT_TRUE(same(q[1], 2, q[3], 0));
+    EXPECT_TRUE(same(q[2], 3, q[3], 1));
+}
+
 TEST(QuadBatch, RefillingKeepsItsStorageAndSkipsInvisibleQuadsWhenDrawn) {
     auto texture = Texture::ofSize(64, 64);
     Root root;

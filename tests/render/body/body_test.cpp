@@ -1,4 +1,5 @@
 #include "game/logic/LogicFixture.h"
+#include "platform/display/Root.h"
 #include "platform/display/Texture.h"
 #include "render/BodyLook.h"
 #include "render/TableAngle.h"
@@ -227,6 +228,28 @@ TEST_F(Body, BodyImagesLeaveOutOnlyWhatTheNextOpaqueImageHides) {
         EXPECT_EQ(images, g);
         EXPECT_EQ(parts, alive < 1 ? g : 4 * (g - 1) + 1);
     }
+}
+
+// Parts around a hole pay only for the screen pixels they spare: far zoomed out (the display
+// root's own scale counts) every body image and shadow of an opaque body is one quad again.
+TEST_F(Body, ImagesTooSmallOnScreenAreDrawnWhole) {
+    straightSnake(14, 0.6, 10);
+    s->tsp = s->ssp;
+    s->alive_amt = 1;
+    auto drawn = [&] {
+        logic->snake_batch->reset();
+        logic->drawBody(*s);
+        return logic->snake_batch->numQuads();
+    };
+    const int split = drawn();
+    const int g = logic->sgp;
+    const int rings = 3 + (g - 3) / 3 + 1; // as ShadowGroupsDarkenAsMuchAsOneShadowPerSegmentInAThirdOfTheQuads
+    ASSERT_EQ(split, 4 * (g - 1) + 1 + 4 * rings) << "at this zoom every image and shadow leaves out its hole";
+    Root& root = logic->gpu->root();
+    root.scaleX = root.scaleY = 0.05;
+    EXPECT_EQ(drawn(), g + rings);
+    root.scaleX = root.scaleY = 1;
+    EXPECT_EQ(drawn(), split);
 }
 
 TEST_F(Body, SegmentsOutsideTheBodyBoxAreNotDrawn) {
