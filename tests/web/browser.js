@@ -189,6 +189,8 @@ async function main() {
   const browser = await puppeteer.launch({
     executablePath: process.env.KV_CHROMIUM || "/usr/bin/chromium",
     headless: true,
+    // The page's work runs on its main thread; a slow software GL must not time the checks out.
+    protocolTimeout: 60000,
     userDataDir: profile,
     args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--autoplay-policy=no-user-gesture-required",
            `--window-size=${WIDTH},${HEIGHT}`],
@@ -199,7 +201,9 @@ async function main() {
     const problems = [];
     page.on("pageerror", (error) => problems.push(String(error)));
     page.on("console", (message) => {
-      if (message.type() === "error") problems.push(message.text());
+      // A browser asks for /favicon.ico by itself; the page has none to give.
+      const where = (message.location() && message.location().url) || "";
+      if (message.type() === "error" && !where.endsWith("/favicon.ico")) problems.push(message.text());
       console.log(`page: ${message.text()}`);
     });
     const cdp = await page.target().createCDPSession();
