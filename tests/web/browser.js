@@ -17,10 +17,10 @@ const WIDTH = 1280, HEIGHT = 720;
 const MENU_FRAMES = Number(process.env.KV_WEB_MENU_FRAMES || 120);
 // Mean absolute difference per channel (0 to 255) allowed between the two menus. Both draw the
 // same pictures with the same cairo and pixman; what differs is the GL (SwiftShader against
-// Mesa), the browser's colour handling of the canvas and the menu's own animation, which the
-// page runs on the wall clock: measured 1.5 to 2.5 here, a wrong layout, font or missing picture
-// gives 10 and more.
-const MENU_TOLERANCE = Number(process.env.KV_WEB_MENU_TOLERANCE || 6);
+// Mesa's llvmpipe) in its rounding of blended edges: measured 0.12. The menu shifted by two
+// pixels already gives 2.9 (eight pixels 6.8), so 1 catches a misplaced layout or a missing
+// picture or text with room for the rounding.
+const MENU_TOLERANCE = Number(process.env.KV_WEB_MENU_TOLERANCE || 1);
 
 const page_url = `${url}?seed=${SEED}&size=${WIDTH}x${HEIGHT}`;
 
@@ -46,6 +46,20 @@ async function dump(page) {
 
 async function frames(page) {
   return page.evaluate(() => window.kelvora.frames());
+}
+
+// Frames a second over a while, and the milliseconds each spent in the game's own work (where the
+// page reports them), for the figures the test prints.
+async function pace(page, ms) {
+  const sample = () => page.evaluate(() => [window.kelvora.frames(), window.kelvora.turnsMs ? window.kelvora.turnsMs() : NaN]);
+  const [f0, w0] = await sample(), t0 = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, ms));
+  const [f1, w1] = await sample();
+  return { rate: (f1 - f0) / ((Date.now() - t0) / 1000), work: (w1 - w0) / Math.max(1, f1 - f0) };
+}
+
+function paceText(p) {
+  return `${p.rate.toFixed(1)} frames a second, ${Number.isNaN(p.work) ? "?" : p.work.toFixed(2)} ms of game work a frame`;
 }
 
 // Loads the page and waits for its first frame; answers a dialog the page shows over the game
@@ -82,6 +96,20 @@ async function tap(page, cdp, rect) {
   await touch(cdp, "touchEnd", []);
 }
 
+// A dialog the game opens on its own (the rating prompt comes a moment after a start) covers the
+// canvas and takes the touch: the tap is made again once it is answered.
+async function tapUntil(page, cdp, what, button, test) {
+  for (let attempt = 0; attempt < 3; ++attempt) {
+    await dismissDialogs(page);
+    await tap(page, cdp, (await dump(page)).buttons[button]);
+    try {
+      return await waitFor(page, what, test, 4000);
+    } catch (error) {
+      if (attempt === 2) throw error;
+    }
+  }
+}
+
 async function screenshot(page, name) {
   const file = path.join(outDir, name);
   await page.screenshot({ path: file, clip: { x: 0, y: 0, width: WIDTH, height: HEIGHT } });
@@ -111,9 +139,8 @@ async function menuChecks(page) {
 
 // Play by a touch; then one finger steers (arrow mode: the arrow follows the finger's drag) while
 // a second holds the boost button.
-async function matchChecks(page, cdp, menu) {
-  await tap(page, cdp, menu.buttons.offlinebtn);
-  let state = await waitFor(page, "a match", (s) => s.playing && s.player && s.player.id !== undefined);
+async function matchChecks(page, cdp) {
+  let state = await tapUntil(page, cdp, "a match", "offlinebtn", (s) => s.playing && s.player && s.player.id !== undefined);
   check(state.playing, "a touch on Play starts a match");
   state = await waitFor(page, "the boost button", (s) => s.layout.hud.boost_ii && s.layout.hud.boost_ii.visible);
   const before = state.player;
@@ -137,20 +164,20 @@ async function matchChecks(page, cdp, menu) {
   check(angleGap(before.wang, target) > 0.3, "the drag asked for a new heading", { before: before.wang, target });
   check(true, `two fingers steer (heading target ${state.player.wang.toFixed(3)}) and boost (speed ${before.sp.toFixed(2)} to ${state.player.sp.toFixed(2)})`);
   await screenshot(page, "web-match.png");
+  const during = await pace(page, 2000);
   await touch(cdp, "touchEnd", []);
+  return during;
 }
 
 // The chooser's next skin, saved by its OK button.
 async function chooseSkin(page, cdp) {
-  let state = await dump(page);
-  await tap(page, cdp, state.buttons.skinbtn);
-  state = await waitFor(page, "the skin chooser", (s) => s.choosing_skin && s.buttons.nextskinbtn && s.buttons.nextskinbtn.enabled);
+  let state = await tapUntil(page, cdp, "the skin chooser", "skinbtn",
+                             (s) => s.choosing_skin && s.buttons.nextskinbtn && s.buttons.nextskinbtn.enabled);
   const shown = state.player ? state.player.skin : null;
-  await tap(page, cdp, state.buttons.nextskinbtn);
-  state = await waitFor(page, "the next skin", (s) => s.player && s.player.skin !== shown);
+  state = await tapUntil(page, cdp, "the next skin", "nextskinbtn", (s) => s.player && s.player.skin !== shown);
   const skin = state.player.skin;
-  await tap(page, cdp, state.buttons.skinokbtn);
-  await waitFor(page, "the chosen skin stored", (s) => !s.choosing_skin && s.stores.game.snakercv === String(skin));
+  await tapUntil(page, cdp, "the chosen skin stored", "skinokbtn",
+                 (s) => !s.choosing_skin && s.stores.game.snakercv === String(skin));
   return skin;
 }
 
@@ -208,14 +235,12 @@ async function main() {
     });
     const cdp = await page.target().createCDPSession();
     const firstFrameMs = await open(page);
-    const menu = await menuChecks(page);
-    const f0 = await frames(page), t0 = Date.now();
-    await new Promise((resolve) => setTimeout(resolve, 2000));
-    const rate = ((await frames(page)) - f0) / ((Date.now() - t0) / 1000);
-    await matchChecks(page, cdp, menu);
+    await menuChecks(page);
+    const onMenu = await pace(page, 2000);
+    const inMatch = await matchChecks(page, cdp);
     await storeChecks(page, cdp);
     check(problems.length === 0, "no script errors on the page", problems);
-    console.log(`web: first frame after ${firstFrameMs.toFixed(0)} ms; ${rate.toFixed(1)} frames a second on the menu`);
+    console.log(`web: first frame after ${firstFrameMs.toFixed(0)} ms; menu: ${paceText(onMenu)}; match: ${paceText(inMatch)}`);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
