@@ -52,7 +52,8 @@ public:
     void showForMode();
     // Cleared boost, touch and finger state at the end of a match.
     void clearTouches();
-    // Boost button, joystick and minimap by the flipped setting; then the move-controls button.
+    // Boost button, joystick and minimap by the flipped setting, clear of each other and of the
+    // length lines; then the move-controls button.
     void repositionControls();
     void layoutControls();
     // The skin chooser hides the steering controls.
