@@ -31,14 +31,14 @@ struct TextSize {
 };
 
 // The bitmap font all in-game text is drawn with: the printable ASCII characters rendered once
-// at a large size, then laid out as quads into quad batches at any size.
+// at a large size, each with a soft dark outline in its picture so that it reads over a bright
+// snake, then laid out as one quad a character into quad batches at any size. One quad keeps a
+// dim line dim and small text sharp: stacked copies would add their alphas up.
 class Glyphs {
 public:
     static constexpr int kFirst = 32;
     static constexpr int kLast = 126;
-    // Each glyph is drawn this many times on the same spot: the stacked anti-aliased edges come
-    // out nearly opaque, which reads as bold, crisp text on the dark arena.
-    static constexpr int kCopies = 12;
+    // Room around each glyph's ink for its outline, in units at the font size.
     static constexpr int kMargin = 6;
 
     // Renders every glyph and prepares it on sheet 0; before finishTextures.
