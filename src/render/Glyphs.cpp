@@ -19,15 +19,16 @@ namespace {
 
 bool printable(unsigned char c) { return c >= Glyphs::kFirst && c <= Glyphs::kLast; }
 
-// A dark halo hugging the ink: strong next to it, gone well inside the glyph's margin. At the
-// HUD's small sizes it is about a pixel wide, enough to part the text from a snake under it.
+// A dark halo hugging the ink: nearly opaque next to it and fading out within the glyph's margin.
+// At the HUD's small sizes it is a pixel or two wide, enough to part the text from a snake under
+// it, and it leaves the text's look on the dark arena alone.
 DropShadowFilter outline(int s) {
     DropShadowFilter f;
     f.distance = 0;
     f.colour = 0x000000;
-    f.alpha = 0.85;
-    f.blurX = f.blurY = 4.0 * s;
-    f.strength = 3;
+    f.alpha = 1;
+    f.blurX = f.blurY = 8.0 * s;
+    f.strength = 6;
     f.quality = 2;
     return f;
 }

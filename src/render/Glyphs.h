@@ -22,7 +22,7 @@ struct Char {
     double w = 0;       // advance at the font size
     double sz = 0;      // the size it was rendered at
     TextureRecord t;    // its picture, on sheet 0 (the bitmap stays in t->bm until packing)
-    std::shared_ptr<Image> ii; // made from t once the sheets are packed; pivot (6, 6)
+    std::shared_ptr<Image> ii; // made from t once the sheets are packed; pivot (kMargin, kMargin)
 };
 
 struct TextSize {
@@ -39,7 +39,7 @@ public:
     static constexpr int kFirst = 32;
     static constexpr int kLast = 126;
     // Room around each glyph's ink for its outline, in units at the font size.
-    static constexpr int kMargin = 6;
+    static constexpr int kMargin = 10;
 
     // Renders every glyph and prepares it on sheet 0; before finishTextures.
     void prepare(Textures& textures);

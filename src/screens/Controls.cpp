@@ -17,7 +17,7 @@ constexpr double kMinimapInset = 96;
 constexpr double kBoostHalf = 60;
 constexpr double kJoystickHalf = 59;
 // Top of the length lines above the bottom edge (line 1 at -36, less its glyph margin).
-constexpr double kHudTop = 38;
+constexpr double kHudTop = 39;
 // Clear space between the overlay's controls, and between them and the HUD lines.
 constexpr double kGap = 12;
 

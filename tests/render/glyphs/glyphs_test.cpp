@@ -68,6 +68,7 @@ TEST_F(GlyphsTest, GlyphsFollowTheAdvanceRule) {
     format.face = "Arial";
     format.size = 52;
     const double bars = textWidth(format, "||");
+    const int margins = 2 * Glyphs::kMargin;
     EXPECT_GT(glyphs->chars_lh, 40);
     for (int c = Glyphs::kFirst; c <= Glyphs::kLast; ++c) {
         const Char& glyph = glyphs->chars[static_cast<size_t>(c)];
@@ -75,8 +76,8 @@ TEST_F(GlyphsTest, GlyphsFollowTheAdvanceRule) {
         const double a = textWidth(format, "|" + ch + "|") - bars;
         EXPECT_EQ(glyph.w, std::ceil(a + 12) - (c == ' ' ? 11 : 12)) << "code " << c;
         ASSERT_TRUE(glyph.ii);
-        EXPECT_EQ(glyph.ii->texture().width(), std::ceil(a + 12));
-        EXPECT_EQ(glyph.ii->texture().height(), std::ceil(glyphs->chars_lh + 12));
+        EXPECT_EQ(glyph.ii->texture().width(), std::ceil(a + margins));
+        EXPECT_EQ(glyph.ii->texture().height(), std::ceil(glyphs->chars_lh + margins));
         EXPECT_EQ(glyph.ii->texture().texture(), textures->sprite_textures[0]);
     }
     EXPECT_FALSE(glyphs->chars[31].t);

@@ -223,7 +223,7 @@ TEST_F(InputFixture, ControlsSitInTheCornersAndSwapWhenFlipped) {
     struct Place {
         double bsx, bsy, jsx, jsy, mmx, mmy;
     };
-    const Place normal{152, 120, -230, 129, 224, 144}, flipped{-152, 120, 230, 129, -318, 96};
+    const Place normal{152, 120, -230, 129, 224, 144}, flipped{-152, 120, 230, 129, -318, 95};
     auto expectPlace = [&](const Place& p, const char* what) {
         EXPECT_EQ(g.boost_ii->x, p.bsx) << what;
         EXPECT_EQ(g.boost_ii->y, p.bsy) << what;
