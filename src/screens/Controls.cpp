@@ -161,7 +161,17 @@ void Controls::moveLocationMarker() {
     place(links_.images.myloc_ii, 47 + mmx + 37 * (snake->xx - r) / r, 47 + mmy + 37 * (snake->yy - r) / r);
 }
 
+// The match's overlay gives way to the menu wherever the menu shows: it fades in as the menu zooms
+// away at the start of a match and out as the menu comes back after a death, so that the
+// leaderboard and the controls never lie under the menu's buttons.
+void Controls::fadeOverlay() {
+    const DisplayState& d = links_.display;
+    if (!d.stats_layer || !d.login_layer) return;
+    d.stats_layer->alpha = d.login_layer->visible ? 1 - d.login_layer->alpha : 1;
+}
+
 void Controls::animateControls() {
+    fadeOverlay();
     animateBoostButton();
     animateFingers();
     moveLocationMarker();

@@ -60,7 +60,8 @@ public:
     void hideControls();
     // The minimap marker follows the player's snake, once a second.
     void moveLocationMarker();
-    // Frame step: the boost button's alpha, the arrows' fades and the minimap marker.
+    // Frame step: the overlay's fade against the menu, the boost button's alpha, the arrows'
+    // fades and the minimap marker.
     void animateControls();
 
 private:
@@ -79,6 +80,7 @@ private:
     Finger& newFinger();
     void startFinger(int64_t id, double x, double y);
     void toggleFlip();
+    void fadeOverlay();
     void animateBoostButton();
     void removeFinger(int i);
     void animateFingers();

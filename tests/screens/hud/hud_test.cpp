@@ -76,4 +76,30 @@ TEST_F(HudTest, OverlayPartsKeepClearOfEachOtherAndOfTheEdgesFlippedOrNot) {
     }
 }
 
+// The leaderboard, the length lines and the controls lie where the menu's buttons come back: the
+// overlay fades out as the menu fades in after a death, and in as it zooms away at a match's start.
+TEST_F(HudTest, TheOverlayGivesWayToTheMenu) {
+    playUntilTheHudIsDrawn(false);
+    Logic& g = *logic;
+    tick(); // the overlay follows the menu's look of the frame before
+    EXPECT_EQ(g.stats_layer->alpha, 1);
+    g.endSinglePlayer();
+    tick();
+    EXPECT_EQ(g.stats_layer->alpha, 1) << "the end of the match shows on the overlay until the menu returns";
+    ASSERT_GT(tickUntil([&] { return g.login_layer->alpha > 0.5; }), 0);
+    tick();
+    EXPECT_NEAR(g.stats_layer->alpha + g.login_layer->alpha, 1, 0.05);
+    ASSERT_GT(tickUntil([&] { return g.dead_mtm == -1; }), 0);
+    tick();
+    EXPECT_EQ(g.stats_layer->alpha, 0) << "the menu is back";
+
+    tap(g.offlinebtn);
+    ASSERT_GT(tickUntil([&] { return g.jcfr > 0.5; }), 0);
+    tick();
+    EXPECT_NEAR(g.stats_layer->alpha, g.jcfr, 0.05);
+    ASSERT_GT(tickUntil([&] { return g.jcfr == 1; }), 0);
+    tick();
+    EXPECT_EQ(g.stats_layer->alpha, 1);
+}
+
 } // namespace kv
