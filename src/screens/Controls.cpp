@@ -16,7 +16,7 @@ constexpr double kMinimapInset = 96;
 // joystick base's with its glow (168 at 0.7).
 constexpr double kBoostHalf = 60;
 constexpr double kJoystickHalf = 59;
-// Top of the length lines above the bottom edge (line 1 at -36, less its glyph margin).
+// Top of the length lines above the bottom edge: line 1 at -36 and its glyph margin above that.
 constexpr double kHudTop = 39;
 // Clear space between the overlay's controls, and between them and the HUD lines.
 constexpr double kGap = 12;
