@@ -19,6 +19,20 @@ namespace {
 
 bool printable(unsigned char c) { return c >= Glyphs::kFirst && c <= Glyphs::kLast; }
 
+// A dark halo hugging the ink: nearly opaque next to it and fading out within the glyph's margin.
+// At the HUD's small sizes it is a pixel or two wide, enough to part the text from a snake under
+// it, and it leaves the text's look on the dark arena alone.
+DropShadowFilter outline(int s) {
+    DropShadowFilter f;
+    f.distance = 0;
+    f.colour = 0x000000;
+    f.alpha = 1;
+    f.blurX = f.blurY = 8.0 * s;
+    f.strength = 6;
+    f.quality = 2;
+    return f;
+}
+
 } // namespace
 
 // Drawn at the textures' scale: the font grows in texels, while every measure below stays in
@@ -48,6 +62,7 @@ void Glyphs::prepare(Textures& textures) {
                       static_cast<int>(std::ceil(lineTexels + 2 * margin)));
         field.setText(ch);
         field.drawAt(bitmap, margin, margin);
+        bitmap.applyFilter(outline(s));
 
         Char& glyph = chars[static_cast<size_t>(c)];
         // The space's picture is empty, so its advance is widened by a unit to keep words apart.
@@ -97,7 +112,7 @@ TextSize Glyphs::drawText(std::string_view text, QuadBatch& batch, double x, dou
         image.alpha = alpha;
         o += glyph.w * s;
         if (o >= maxWidth) break;
-        for (int k = 0; k < kCopies; ++k) batch.addImage(image);
+        batch.addImage(image);
         result.w += glyph.w * s;
     }
     return result;

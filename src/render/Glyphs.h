@@ -22,7 +22,7 @@ struct Char {
     double w = 0;       // advance at the font size
     double sz = 0;      // the size it was rendered at
     TextureRecord t;    // its picture, on sheet 0 (the bitmap stays in t->bm until packing)
-    std::shared_ptr<Image> ii; // made from t once the sheets are packed; pivot (6, 6)
+    std::shared_ptr<Image> ii; // made from t once the sheets are packed; pivot (kMargin, kMargin)
 };
 
 struct TextSize {
@@ -31,15 +31,15 @@ struct TextSize {
 };
 
 // The bitmap font all in-game text is drawn with: the printable ASCII characters rendered once
-// at a large size, then laid out as quads into quad batches at any size.
+// at a large size, each with a soft dark outline in its picture so that it reads over a bright
+// snake, then laid out as one quad a character into quad batches at any size. One quad keeps a
+// dim line dim and small text sharp: stacked copies would add their alphas up.
 class Glyphs {
 public:
     static constexpr int kFirst = 32;
     static constexpr int kLast = 126;
-    // Each glyph is drawn this many times on the same spot: the stacked anti-aliased edges come
-    // out nearly opaque, which reads as bold, crisp text on the dark arena.
-    static constexpr int kCopies = 12;
-    static constexpr int kMargin = 6;
+    // Room around each glyph's ink for its outline, in units at the font size.
+    static constexpr int kMargin = 10;
 
     // Renders every glyph and prepares it on sheet 0; before finishTextures.
     void prepare(Textures& textures);

@@ -10,6 +10,16 @@ namespace kv {
 namespace {
 
 constexpr double kMinimapSize = 94;
+// The minimap's top-left corner sits this far in from the right and bottom edges.
+constexpr double kMinimapInset = 96;
+// Half the side of the boost button's picture on screen (300 texels at scale 0.4) and of the
+// joystick base's with its glow (168 at 0.7).
+constexpr double kBoostHalf = 60;
+constexpr double kJoystickHalf = 59;
+// Top of the length lines above the bottom edge: line 1 at -36 and its glyph margin above that.
+constexpr double kHudTop = 39;
+// Clear space between the overlay's controls, and between them and the HUD lines.
+constexpr double kGap = 12;
 
 void place(const std::shared_ptr<Image>& image, double x, double y) {
     if (!image) return;
@@ -99,21 +109,26 @@ void Controls::buildControls() {
     flipped_controls = links_.store.getSo("flipped_controls") == "yes";
 }
 
+// The boost button sits beside the minimap, towards the middle, with a gap between them; the
+// joystick sits above the length lines. Flipped, the boost button and the joystick swap sides and
+// the minimap goes with the boost button, lifted over the length lines of that corner.
 void Controls::repositionControls() {
     WorldState& w = links_.state;
     const ImageState& im = links_.images;
     const int mww2 = links_.display.mww2, mhh2 = links_.display.mhh2;
-    bsx = mww2 - 120;
+    bsx = mww2 - (kMinimapInset + kGap + kBoostHalf);
     bsy = mhh2 - 120;
     w.jsx = 90 - mww2;
-    w.jsy = mhh2 - 90;
-    mmx = mww2 - 96;
-    mmy = mhh2 - 96;
+    // On a step of the 3-unit steering grid, so that a finger level with the joystick steers
+    // straight sideways.
+    w.jsy = mhh2 - 3 * std::ceil((kHudTop + kGap + kJoystickHalf) / 3);
+    mmx = mww2 - kMinimapInset;
+    mmy = mhh2 - kMinimapInset;
     if (flipped_controls) {
         bsx = -bsx;
         w.jsx = -w.jsx;
         mmx = -mmx - kMinimapSize;
-        mmy = mmy - 28;
+        mmy = mhh2 - (kHudTop + kGap + kMinimapSize);
     }
     place(im.boost_ii, bsx, bsy);
     place(im.joystick_bg_ii, w.jsx, w.jsy);
@@ -146,7 +161,17 @@ void Controls::moveLocationMarker() {
     place(links_.images.myloc_ii, 47 + mmx + 37 * (snake->xx - r) / r, 47 + mmy + 37 * (snake->yy - r) / r);
 }
 
+// The match's overlay gives way to the menu wherever the menu shows: it fades in as the menu zooms
+// away at the start of a match and out as the menu comes back after a death, so that the
+// leaderboard and the controls never lie under the menu's buttons.
+void Controls::fadeOverlay() {
+    const DisplayState& d = links_.display;
+    if (!d.stats_layer || !d.login_layer) return;
+    d.stats_layer->alpha = d.login_layer->visible ? 1 - d.login_layer->alpha : 1;
+}
+
 void Controls::animateControls() {
+    fadeOverlay();
     animateBoostButton();
     animateFingers();
     moveLocationMarker();

@@ -52,14 +52,16 @@ public:
     void showForMode();
     // Cleared boost, touch and finger state at the end of a match.
     void clearTouches();
-    // Boost button, joystick and minimap by the flipped setting; then the move-controls button.
+    // Boost button, joystick and minimap by the flipped setting, clear of each other and of the
+    // length lines; then the move-controls button.
     void repositionControls();
     void layoutControls();
     // The skin chooser hides the steering controls.
     void hideControls();
     // The minimap marker follows the player's snake, once a second.
     void moveLocationMarker();
-    // Frame step: the boost button's alpha, the arrows' fades and the minimap marker.
+    // Frame step: the overlay's fade against the menu, the boost button's alpha, the arrows'
+    // fades and the minimap marker.
     void animateControls();
 
 private:
@@ -78,6 +80,7 @@ private:
     Finger& newFinger();
     void startFinger(int64_t id, double x, double y);
     void toggleFlip();
+    void fadeOverlay();
     void animateBoostButton();
     void removeFinger(int i);
     void animateFingers();

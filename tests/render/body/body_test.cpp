@@ -311,7 +311,7 @@ TEST_F(Body, ASnakeWithEveryPointOutOfViewDrawsOnlyItsName) {
     logic->drawSnakes();
     EXPECT_FALSE(s->iiv);
     EXPECT_EQ(logic->snake_add_batch->numQuads(), 0);
-    EXPECT_EQ(logic->snake_batch->numQuads(), 3 * 12); // the stacked glyphs of "Far", nothing of the body
+    EXPECT_EQ(logic->snake_batch->numQuads(), 3); // a quad for each glyph of "Far", nothing of the body
 }
 
 TEST_F(Body, BorderBandOnlyNearTheArenaCircle) {

@@ -1,7 +1,10 @@
 #include "render/Glyphs.h"
 
 #include "game/leaderboard/LeaderboardState.h"
+#include "platform/display/GlRenderer.h"
+#include "platform/display/GlTestContext.h"
 #include "platform/display/Image.h"
+#include "platform/display/Root.h"
 #include "platform/display/QuadBatch.h"
 #include "platform/text/TextField.h"
 #include "render/Skins.h"
@@ -9,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -64,6 +68,7 @@ TEST_F(GlyphsTest, GlyphsFollowTheAdvanceRule) {
     format.face = "Arial";
     format.size = 52;
     const double bars = textWidth(format, "||");
+    const int margins = 2 * Glyphs::kMargin;
     EXPECT_GT(glyphs->chars_lh, 40);
     for (int c = Glyphs::kFirst; c <= Glyphs::kLast; ++c) {
         const Char& glyph = glyphs->chars[static_cast<size_t>(c)];
@@ -71,29 +76,53 @@ TEST_F(GlyphsTest, GlyphsFollowTheAdvanceRule) {
         const double a = textWidth(format, "|" + ch + "|") - bars;
         EXPECT_EQ(glyph.w, std::ceil(a + 12) - (c == ' ' ? 11 : 12)) << "code " << c;
         ASSERT_TRUE(glyph.ii);
-        EXPECT_EQ(glyph.ii->texture().width(), std::ceil(a + 12));
-        EXPECT_EQ(glyph.ii->texture().height(), std::ceil(glyphs->chars_lh + 12));
+        EXPECT_EQ(glyph.ii->texture().width(), std::ceil(a + margins));
+        EXPECT_EQ(glyph.ii->texture().height(), std::ceil(glyphs->chars_lh + margins));
         EXPECT_EQ(glyph.ii->texture().texture(), textures->sprite_textures[0]);
     }
     EXPECT_FALSE(glyphs->chars[31].t);
     EXPECT_FALSE(glyphs->chars[127].t);
 }
 
-TEST_F(GlyphsTest, TextIsTwelveStackedCopiesPerCharacterAndSkipsOthersWithoutAGap) {
+TEST_F(GlyphsTest, TextIsOneQuadPerCharacterAndSkipsOthersWithoutAGap) {
     QuadBatch plain, accented;
     const TextSize a = glyphs->drawText("ab", plain, 10, 20, 26, 0x123456, 0.5);
     const TextSize b = glyphs->drawText("a\xC3\xA9\tb", accented, 10, 20, 26, 0x123456, 0.5);
-    EXPECT_EQ(plain.numQuads(), 24);
+    EXPECT_EQ(plain.numQuads(), 2);
     expectSameQuads(accented, plain);
     EXPECT_DOUBLE_EQ(a.w, b.w);
     EXPECT_DOUBLE_EQ(a.w, advance('a', 26) + advance('b', 26));
     EXPECT_DOUBLE_EQ(a.h, glyphs->chars_lh / 2);
 
-    const BatchQuad& q = plain.run().quads()[12];
-    EXPECT_FLOAT_EQ(static_cast<float>(originX(plain, 12, 26)), static_cast<float>(10 + advance('a', 26)));
+    const BatchQuad& q = plain.run().quads()[1];
+    EXPECT_FLOAT_EQ(static_cast<float>(originX(plain, 1, 26)), static_cast<float>(10 + advance('a', 26)));
     EXPECT_FLOAT_EQ(q.y[0] + Glyphs::kMargin / 2.0f, 20);
     EXPECT_EQ(q.tint & 0xFFFFFF, 0x123456u);
     EXPECT_FLOAT_EQ(q.alpha, 0.5f);
+}
+
+// The bar of an "I": white ink in the middle, a dark soft edge beside it within the margin,
+// nothing at the picture's border.
+TEST_F(GlyphsTest, EachGlyphCarriesADarkOutlineInsideItsMargin) {
+    Textures fresh;
+    fresh.startTextures();
+    Glyphs unpacked;
+    unpacked.prepare(fresh);
+    const Bitmap& bm = *unpacked.chars['I'].t->bm;
+    const int y = bm.height() / 2;
+    auto white = [&](int x) {
+        const uint32_t p = bm.getPixel32(x, y);
+        return (p >> 24) >= 0xF0 && (p & 0xFF) >= 0xF0;
+    };
+    int left = 0;
+    while (left < bm.width() && !white(left)) ++left;
+    ASSERT_LT(left, bm.width()) << "no white ink on the middle row";
+    ASSERT_GE(left, 2);
+    const uint32_t beside = bm.getPixel32(left - 2, y);
+    EXPECT_GT(beside >> 24, 0x60u) << "the outline is there";
+    EXPECT_LT(beside & 0xFF, 0x80u) << "and dark";
+    EXPECT_EQ(bm.getPixel32(0, y) >> 24, 0u);
+    EXPECT_EQ(bm.getPixel32(bm.width() - 1, y) >> 24, 0u);
 }
 
 TEST_F(GlyphsTest, CentredAndRightAlignedText) {
@@ -119,7 +148,7 @@ TEST_F(GlyphsTest, WidthLimitCutsBeforeTheCharacterThatReachesIt) {
     const std::string name(40, 'W');
     QuadBatch batch;
     const TextSize size = glyphs->drawText(name, batch, 0, 0, 11, 0, 1, 0, 125);
-    const int drawn = batch.numQuads() / Glyphs::kCopies;
+    const int drawn = batch.numQuads();
     ASSERT_GT(drawn, 3);
     ASSERT_LT(drawn, 40);
     EXPECT_LT(size.w, 125);
@@ -188,6 +217,26 @@ TEST_F(GlyphsTest, EndLinesAreWhiteAndCentred) {
     drawEndLine(*glyphs, batch, "Your final length was 10!", -121, 24, 1);
     glyphs->drawText("Your final length was 10!", want, 0, -121, 24, 0xFFFFFF, 1, 1);
     expectSameQuads(batch, want);
+}
+
+// A dim end-of-match line shows as dim as its alpha says: white at alpha 0.2 over the black the
+// screen is cleared to comes out at a fifth of full brightness.
+TEST_F(GlyphsTest, ADimEndLineIsDrawnDim) {
+    constexpr int kW = 320, kH = 48;
+    GlTestContext context(kW, kH);
+    KV_REQUIRE_COMPONENT(context.ok(), "offscreen GL ES 2 context (" + context.error() + ")");
+    GlRenderer renderer;
+    ASSERT_TRUE(renderer.init());
+    Root root(kW, kH);
+    auto batch = std::make_shared<QuadBatch>();
+    batch->x = kW / 2.0;
+    root.addChild(batch);
+    drawEndLine(*glyphs, *batch, "Your best length was 1234", 8, 24, 0.2);
+    renderer.render(root, kW, kH);
+    const std::vector<uint8_t> pixels = renderer.readPixels(kW, kH);
+    uint8_t most = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) most = std::max(most, pixels[i]);
+    EXPECT_NEAR(most, 0.2 * 255, 8) << "the brightest pixel of the line";
 }
 
 } // namespace

@@ -65,11 +65,11 @@ TEST_F(SteeringTest, JoystickSteersFromItsCentreAndKeepsItsKnobAtTwentyFour) {
     Logic& g = *logic;
     const double jx = g.jsx, jy = g.jsy;
     ASSERT_EQ(jx, 90 - 384);
-    ASSERT_EQ(jy, 240 - 90);
+    ASSERT_EQ(jy, 240 - 111); // clear of the length lines below it
     EXPECT_EQ(g.joystick_ii->x, jx);
     EXPECT_EQ(g.joystick_ii->y, jy);
 
-    begin(1, cx(6), cy(150)); // level with the joystick, far to its right
+    begin(1, cx(6), cy(jy)); // level with the joystick, far to its right
     frame();
     EXPECT_NEAR(snake().wang, 0, 1e-12);
     EXPECT_NEAR(g.joystick_ii->x, jx + 24, 1e-9);
@@ -81,10 +81,10 @@ TEST_F(SteeringTest, JoystickSteersFromItsCentreAndKeepsItsKnobAtTwentyFour) {
     EXPECT_NEAR(g.joystick_ii->x, jx, 1e-9);
     EXPECT_NEAR(g.joystick_ii->y, jy - 24, 1e-9);
 
-    begin(2, cx(6), cy(150)); // the first touch keeps the joystick
+    begin(2, cx(6), cy(jy)); // the first touch keeps the joystick
     frame();
     EXPECT_NEAR(snake().wang, 3 * pi / 2, 1e-12);
-    end(2, cx(6), cy(150));
+    end(2, cx(6), cy(jy));
 
     end(1, cx(jx), cy(jy - 3));
     frames(5);
@@ -223,7 +223,7 @@ TEST_F(InputFixture, ControlsSitInTheCornersAndSwapWhenFlipped) {
     struct Place {
         double bsx, bsy, jsx, jsy, mmx, mmy;
     };
-    const Place normal{200, 120, -230, 150, 224, 144}, flipped{-200, 120, 230, 150, -318, 116};
+    const Place normal{152, 120, -230, 129, 224, 144}, flipped{-152, 120, 230, 129, -318, 95};
     auto expectPlace = [&](const Place& p, const char* what) {
         EXPECT_EQ(g.boost_ii->x, p.bsx) << what;
         EXPECT_EQ(g.boost_ii->y, p.bsy) << what;

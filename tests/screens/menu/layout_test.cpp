@@ -113,13 +113,13 @@ TEST_F(LayoutTest, FullHdAndHdScreensShareOneLayout) {
     expectSameRects(placed(), full, "1280x720 against 1920x1080");
 }
 
-TEST_F(LayoutTest, OnATabletTheBoostButtonSitsAtTwoHundredByOneHundredTwenty) {
+TEST_F(LayoutTest, OnATabletTheBoostButtonSitsBesideTheMinimapAt152By120) {
     stage.stageWidth = 1024;
     stage.stageHeight = 768;
     prepare();
-    EXPECT_EQ(logic->bsx, 200);
+    EXPECT_EQ(logic->bsx, 152);
     EXPECT_EQ(logic->bsy, 120);
-    EXPECT_EQ(logic->boost_ii->x, 200);
+    EXPECT_EQ(logic->boost_ii->x, 152);
     EXPECT_EQ(logic->boost_ii->y, 120);
 }
 
