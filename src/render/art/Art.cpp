@@ -182,7 +182,7 @@ void prepareArt(Textures& t, Glyphs& glyphs, std::string_view lang, RandomUtil& 
     t.border_t = withInset(t.prepareTexture(canvas(64, 16, s, 0xFF440000)), 2);
     t.ksmc_t = art.aside([s] { return shadowRing(s); });
     prepareBodies(art);
-    t.eye_t = art.aside([s] { return disc(32, 32, 16, 16, 16, 0xFFFFFF, s); });
+    t.eye_t = art.aside([s] { return eyeRing(s); });
     t.sest_t = art.aside([s] { return pictureAt(embeddedBitmap("sest", s), 105, 88, 0, 0, s); });
     prepareBulbs(art);
     t.antenna_segment_t = withInset(art.aside([s] { return antennaLink(s); }), 1);

@@ -67,6 +67,11 @@ constexpr double kShadowRingPivotX = 55 - kShadowRingLeft, kShadowRingPivotY = 5
 // Every body frame is opaque this far from its centre, in texels, with room for a mipmap level's
 // blur: a shadow need not be drawn where a body image of at least its scale lies over it.
 constexpr double kBodyCoverRadius = 25;
+// The eye outline of skin 41, 32 x 32: a white ring about (16, 16), from kEyeRingInner to 16
+// units out. Tinted black and laid over the eye the head's art already has, it outlines that eye
+// instead of covering it.
+Bitmap eyeRing(int scale = 1);
+constexpr double kEyeRingInner = 11;
 // The bulb of skin 24: a red gradient fading to nothing at its right edge, 64 x 64.
 Bitmap gradientBulb(int scale = 1);
 // The bulb of skin 25: an orange bracket opening to the right, 84 x 84.

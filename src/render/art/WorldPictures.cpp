@@ -47,6 +47,18 @@ Bitmap shadowRing(int scale) {
     return bm;
 }
 
+Bitmap eyeRing(int scale) {
+    Bitmap bm = canvas(32, 32, scale);
+    Shape s;
+    // Two circles in one fill: the inner one cuts the hole.
+    s.graphics.beginFill(0xFFFFFF);
+    s.graphics.drawCircle(16, 16, 16);
+    s.graphics.drawCircle(16, 16, kEyeRingInner);
+    s.graphics.endFill();
+    bm.draw(s, scaled(scale));
+    return bm;
+}
+
 Bitmap gradientBulb(int scale) {
     Bitmap bm = canvas(64, 64, scale);
     Matrix box;
