@@ -118,7 +118,7 @@ void prepareBulbs(ArtJobs& art) {
                             Emblem{&Textures::bulb42_t, "emblem42", 16}}) {
         t.*e.field = art.aside([e, s] {
             Bitmap bm = pictureAt(embeddedBitmap(e.picture, s), 170, 170, 21, 21, s);
-            if (e.glowSize > 0) glow(bm, e.glowSize * s);
+            if (e.glowSize > 0) glow(bm, e.glowSize * s, s);
             return bm;
         });
     }
@@ -126,7 +126,7 @@ void prepareBulbs(ArtJobs& art) {
 
 Bitmap glowingDisc(int side, double r, uint32_t colour, int s) {
     Bitmap bm = disc(side, side, side / 2.0, side / 2.0, r, colour, s);
-    glow(bm, 14 * s);
+    glow(bm, 14 * s, s);
     return bm;
 }
 

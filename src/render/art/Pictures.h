@@ -21,10 +21,16 @@ Bitmap canvas(int w, int h, int scale, uint32_t fill = 0);
 // Draws units into texels: scaling by `scale` after moving by (x, y) units.
 Matrix scaled(int scale, double x = 0, double y = 0);
 
+// How far, in texels, `passes` passes of a box blur `blur` texels wide carry a painted texel.
+int blurReach(double blur, int passes);
+// Pads the bitmap with `texels` clear texels on every side (its middle stays its middle).
+void giveRoom(Bitmap& bm, int texels);
 // A soft black halo of `g` texels around everything opaque (a drop shadow that does not move).
-void glow(Bitmap& bm, double g);
-// A soft black shadow `distance` texels below, blurred `blur` texels.
-void shadow(Bitmap& bm, double distance, double blur);
+void glow(Bitmap& bm, double g, int scale);
+// A soft black shadow `distance` texels below, blurred `blur` texels. First the bitmap grows by as
+// many whole units on every side as the shadow can reach, so that none of it is cut off: a
+// picture with a glow or shadow is that much larger than its drawing.
+void shadow(Bitmap& bm, double distance, double blur, int scale);
 // A closed polygon added to the current fill (and line) of `g`.
 void polygon(Graphics& g, std::initializer_list<Point> points);
 // A closed polygon whose outline also joins at its first corner: the path runs on to the second
@@ -91,7 +97,7 @@ Bitmap minimap(int scale = 1);
 int bodyFrameOf(int colour);
 // Draws the white stars some colour numbers carry onto their 64 x 64 frame; others are untouched.
 void drawStars(Bitmap& frame, int colour, int scale = 1);
-// The additive halo of a body frame: 32 units larger, blurred.
+// The additive halo of a body frame, blurred, with room for all of the blur on every side.
 Bitmap bodyGlow(const Bitmap& frame, int scale = 1);
 // A food pellet, 64 x 64: the top-left of `pattern` at 0.6.
 Bitmap foodPicture(const Bitmap& pattern, int scale = 1);

@@ -25,7 +25,7 @@ Bitmap steeringArrow(int scale) {
     const Matrix at = scaled(scale, 10, 10);
     bm.draw(rim, at);
     bm.draw(body, at);
-    glow(bm, 12 * scale);
+    glow(bm, 12 * scale, scale);
     return bm;
 }
 
@@ -82,7 +82,7 @@ Bitmap bracketBulb(int scale) {
         s.graphics.endFill();
     }
     bm.draw(s, scaled(scale));
-    glow(bm, 20 * scale);
+    glow(bm, 20 * scale, scale);
     return bm;
 }
 
@@ -129,7 +129,7 @@ Bitmap minimapDisc(int scale) {
 
 Bitmap minimap(int scale) {
     Bitmap bm = minimapDisc(scale);
-    shadow(bm, 4 * scale, 4 * scale);
+    shadow(bm, 4 * scale, 4 * scale, scale);
     return bm;
 }
 
