@@ -114,11 +114,13 @@ void prepareBulbs(ArtJobs& art) {
         const char* picture;
         double glowSize; // 0: none
     };
+    // Each emblem lies within 128 x 128 units at (21, 21) of its 170 x 170.
+    constexpr int kEmblemClear = 21;
     for (const Emblem& e : {Emblem{&Textures::bulb37_t, "emblem37", 16}, Emblem{&Textures::bulb39_t, "emblem39", 0},
                             Emblem{&Textures::bulb42_t, "emblem42", 16}}) {
         t.*e.field = art.aside([e, s] {
             Bitmap bm = pictureAt(embeddedBitmap(e.picture, s), 170, 170, 21, 21, s);
-            if (e.glowSize > 0) glow(bm, e.glowSize * s, s);
+            if (e.glowSize > 0) glow(bm, e.glowSize * s, s, kEmblemClear);
             return bm;
         });
     }
@@ -126,7 +128,7 @@ void prepareBulbs(ArtJobs& art) {
 
 Bitmap glowingDisc(int side, double r, uint32_t colour, int s) {
     Bitmap bm = disc(side, side, side / 2.0, side / 2.0, r, colour, s);
-    glow(bm, 14 * s, s);
+    glow(bm, 14 * s, s, static_cast<int>(std::floor(side / 2.0 - r)));
     return bm;
 }
 

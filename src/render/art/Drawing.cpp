@@ -23,11 +23,11 @@ void giveRoom(Bitmap& bm, int texels) {
     bm = std::move(roomy);
 }
 
-void shadow(Bitmap& bm, double distance, double blur, int scale) {
+void shadow(Bitmap& bm, double distance, double blur, int scale, int clear) {
     // Room for all the blur can reach, in whole units, so that the picture keeps its size in
     // units at every scale and the shadow never ends in a straight line at an edge.
     const double reach = blurReach(blur, kQuality) + std::ceil(distance) + 1;
-    giveRoom(bm, static_cast<int>(std::ceil(reach / scale)) * scale);
+    giveRoom(bm, std::max(0, static_cast<int>(std::ceil(reach / scale)) - clear) * scale);
     DropShadowFilter f;
     f.distance = distance;
     f.angleDeg = 90;
@@ -39,7 +39,7 @@ void shadow(Bitmap& bm, double distance, double blur, int scale) {
     bm.applyFilter(f);
 }
 
-void glow(Bitmap& bm, double g, int scale) { shadow(bm, 0, g, scale); }
+void glow(Bitmap& bm, double g, int scale, int clear) { shadow(bm, 0, g, scale, clear); }
 
 void polygon(Graphics& g, std::initializer_list<Point> points) {
     if (points.size() == 0) return;

@@ -26,11 +26,11 @@ int blurReach(double blur, int passes);
 // Pads the bitmap with `texels` clear texels on every side (its middle stays its middle).
 void giveRoom(Bitmap& bm, int texels);
 // A soft black halo of `g` texels around everything opaque (a drop shadow that does not move).
-void glow(Bitmap& bm, double g, int scale);
-// A soft black shadow `distance` texels below, blurred `blur` texels. First the bitmap grows by as
-// many whole units on every side as the shadow can reach, so that none of it is cut off: a
-// picture with a glow or shadow is that much larger than its drawing.
-void shadow(Bitmap& bm, double distance, double blur, int scale);
+void glow(Bitmap& bm, double g, int scale, int clear);
+// A soft black shadow `distance` texels below, blurred `blur` texels. The drawing leaves `clear`
+// units clear at its every edge; first the bitmap grows by as many whole units on every side as
+// the shadow reaches past them, so that none of it is cut off.
+void shadow(Bitmap& bm, double distance, double blur, int scale, int clear);
 // A closed polygon added to the current fill (and line) of `g`.
 void polygon(Graphics& g, std::initializer_list<Point> points);
 // A closed polygon whose outline also joins at its first corner: the path runs on to the second
