@@ -28,7 +28,7 @@ uint32_t borderAlpha(const Bitmap& bm) {
 }
 
 TEST(GlowRoom, EveryGlowingPictureEndsClearAtEveryScale) {
-    for (int scale : {1, 2}) {
+    for (int scale : {1, 2, 3}) {
         Random draws(5);
         RandomUtil random(draws);
         Textures t;
