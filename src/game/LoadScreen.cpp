@@ -4,6 +4,7 @@
 #include "platform/bitmap/Graphics.h"
 #include "platform/text/TextField.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -11,6 +12,7 @@ namespace kv {
 namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
+constexpr int kMostDetail = 4;
 
 // A dark arena glow with a ring of glowing pellets, drawn once at start-up.
 void drawBackdrop(Graphics& g) {
@@ -36,34 +38,43 @@ void drawRing(Graphics& g) {
     }
 }
 // The name in the middle of the ring, with a soft dark halo so it reads over the pellets' glow.
-void drawName(Bitmap& bitmap) {
+void drawName(Bitmap& bitmap, int d) {
     TextFormat format;
     format.face = "Verdana Bold";
-    format.size = 50;
+    format.size = 50.0 * d;
     format.colour = 0xEAF6FF;
     format.align = TextAlign::Centre;
     TextField name(format);
-    name.setWidth(kWidth);
+    name.setWidth(kWidth * d);
     name.setText("Kelvora");
-    // The halo is blurred in a band around the word only: its three 12-texel passes reach less
+    // The halo is blurred in a band around the word only: its three 12-unit passes reach less
     // than the margin, and the rest of the screen would only blur nothing.
-    constexpr int kMargin = 40;
-    const int top = static_cast<int>(std::floor((kHeight - name.textHeight()) / 2)) - kMargin;
-    Bitmap text(kWidth, static_cast<int>(std::ceil(name.textHeight())) + 2 * kMargin);
-    name.drawAt(text, 0, (kHeight - name.textHeight()) / 2 - top);
-    text.applyFilter(DropShadowFilter{0, 90, 0x000000, 0.8, 12, 12, 1, 3});
+    const int margin = 40 * d, height = kHeight * d;
+    const int top = static_cast<int>(std::floor((height - name.textHeight()) / 2)) - margin;
+    Bitmap text(kWidth * d, static_cast<int>(std::ceil(name.textHeight())) + 2 * margin);
+    name.drawAt(text, 0, (height - name.textHeight()) / 2 - top);
+    text.applyFilter(DropShadowFilter{0, 90, 0x000000, 0.8, 12.0 * d, 12.0 * d, 1, 3});
     bitmap.draw(text, Matrix::translation(0, top));
 }
 } // namespace
 
-TextureRegion drawLoadScreen() {
-    Bitmap bitmap(kWidth, kHeight, 0xFF0B0F17);
+// Texels a unit for a stage of w x h pixels: the picture's scale there, rounded up, so that it
+// is never magnified; four at most (a 2560 x 1440 bitmap), and one for a stage of no size.
+int loadScreenDetail(int w, int h) {
+    const double shown = std::min(w / static_cast<double>(kWidth), h / static_cast<double>(kHeight));
+    return std::clamp(static_cast<int>(std::ceil(shown)), 1, kMostDetail);
+}
+
+TextureRegion drawLoadScreen(int stageWidth, int stageHeight) {
+    const int d = loadScreenDetail(stageWidth, stageHeight);
+    const int w = kWidth * d, h = kHeight * d;
+    Bitmap bitmap(w, h, 0xFF0B0F17);
     Shape shape;
     drawBackdrop(shape.graphics);
     drawRing(shape.graphics);
-    bitmap.draw(shape);
-    drawName(bitmap);
-    return TextureRegion(Texture::fromPixels(kWidth, kHeight, bitmap.rgbaPremultiplied()));
+    bitmap.draw(shape, Matrix::scaling(d, d));
+    drawName(bitmap, d);
+    return TextureRegion(Texture::fromPixels(w, h, bitmap.rgbaPremultiplied()), 0, 0, w, h, d);
 }
 
 } // namespace kv

@@ -36,7 +36,7 @@ Main::~Main() = default;
 
 void Main::firstFrame() {
     loadRoot_ = std::make_unique<Root>(stage_.stageWidth, stage_.stageHeight);
-    auto image = std::make_shared<Image>(drawLoadScreen());
+    auto image = std::make_shared<Image>(drawLoadScreen(stage_.stageWidth, stage_.stageHeight));
     loadImage_ = image.get();
     loadRoot_->addChild(image);
     placeLoadScreen();

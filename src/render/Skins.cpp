@@ -69,8 +69,12 @@ std::vector<std::vector<int>> buildSequences() {
     return s;
 }
 
-// Skin 41: larger outlined eyes far ahead and wide apart, a slow drawn head, and ornaments.
-constexpr HeadParts kOrnamentHead{.er = 8, .eo = 3, .ed = 34, .esp = 14, .easp = 0.038, .slg = true};
+// Skin 41: outlined eyes, a slow drawn head, and horns. The outline is a ring laid over the eyes
+// the head's art already has (Bird frames: eye whites 11 ahead of the frame's centre and 12
+// aside, radius 8, on a head image of 29 sc / 64 x 1.24 + 0.2). Its place and size grow with sc
+// alone, so they are fitted to sc 1 to 3, where the ring's hole stays within the white and the
+// white within the ring.
+constexpr HeadParts kOrnamentHead{.er = 5.4, .eo = 5, .ed = 7.6, .esp = 7.9, .easp = 0.038, .slg = true};
 
 // 64 + 0.75 c, halves rounded up; never outside a byte.
 int arrowChannel(int c) {

@@ -43,7 +43,13 @@ public:
 
     // A sheet's side in texels: pictures drawn with more texels a unit get larger sheets, so that
     // every sheet holds the same pictures at every scale (the quad batches draw from one sheet).
-    int sheetSide() const { return kSheetSize * artScale; }
+    // Always a power of two, as mipmapped textures must be in GL ES 2.
+    static int sheetSideAt(int scale) {
+        int side = kSheetSize;
+        while (side < kSheetSize * scale) side *= 2;
+        return side;
+    }
+    int sheetSide() const { return sheetSideAt(artScale); }
 
     void startTextures();
     // Makes sheets up to number n; a number past the last possible sheet is logged and ignored.

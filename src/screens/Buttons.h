@@ -21,6 +21,8 @@ public:
     std::vector<std::shared_ptr<Button>> buttons; // creation order
     std::vector<Button*> down_btns;               // pressed look changing or held
     std::vector<TouchRegion> touch_regions;       // at most one per button
+    // Texels a unit of the text buttons' labels (at least two): the art scale, set with the art.
+    int label_detail = 2;
 
     // Links a button record that a screen has made (ii set and added to its layer).
     void makeBtn(const std::shared_ptr<Button>& btn);

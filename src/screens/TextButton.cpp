@@ -4,6 +4,7 @@
 #include "platform/bitmap/Graphics.h"
 #include "platform/text/TextField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -11,9 +12,6 @@ namespace kv {
 
 namespace {
 
-// Labels and pills are drawn at twice their shown size so that they stay sharp on screens with
-// more pixels than logical units.
-constexpr double kDetail = 2;
 constexpr int kLabelPad = 2;
 constexpr int kShadowMargin = 20;
 
@@ -24,16 +22,16 @@ struct Label {
 
 // The label is laid twelve times over itself, as all bitmap text of the game is, so that its
 // anti-aliased edges come out nearly opaque and the letters bold.
-Label drawLabel(const std::string& text, const TextButtonStyle& style) {
+Label drawLabel(const std::string& text, const TextButtonStyle& style, double detail) {
     TextFormat format;
     format.face = "Arial";
-    format.size = style.text_size * kDetail;
+    format.size = style.text_size * detail;
     format.colour = style.text_colour;
     TextField field(format);
     field.setText(text);
     Label label;
-    label.w = field.textWidth() / kDetail;
-    label.h = field.textHeight() / kDetail;
+    label.w = field.textWidth() / detail;
+    label.h = field.textHeight() / detail;
     if (field.textWidth() <= 0) return label;
     Bitmap bm(static_cast<int>(std::ceil(field.textWidth())) + 2 * kLabelPad,
               static_cast<int>(std::ceil(field.textHeight())) + 2 * kLabelPad);
@@ -63,13 +61,15 @@ void pillPath(Graphics& g, double w, double h, double j) {
     }
 }
 
-// The pill with its soft shadow below, in a bitmap with room for the shadow on every side.
-std::shared_ptr<Bitmap> drawPill(double tw, const TextButtonStyle& style) {
+// The pill with its soft shadow below, in a bitmap with room for the shadow on every side. Its
+// measures are those of a pill shown at half its size; `k` times them are its texels.
+std::shared_ptr<Bitmap> drawPill(double tw, const TextButtonStyle& style, double k) {
     const double cbw = 3 * tw;
     const double cbh = 2 * style.height;
     const double j = std::floor(cbh / 2) - 2;
-    auto bm = std::make_shared<Bitmap>(static_cast<int>(std::ceil(cbw)) + 2 * kShadowMargin,
-                                       static_cast<int>(std::ceil(cbh)) + 2 * kShadowMargin);
+    const double margin = kShadowMargin * k;
+    auto bm = std::make_shared<Bitmap>(static_cast<int>(std::ceil(cbw * k + 2 * margin)),
+                                       static_cast<int>(std::ceil(cbh * k + 2 * margin)));
     Shape shape;
     Matrix box;
     box.createGradientBox(cbw, cbh + 2 * kShadowMargin, std::numbers::pi / 2, 0, 0);
@@ -77,8 +77,10 @@ std::shared_ptr<Bitmap> drawPill(double tw, const TextButtonStyle& style) {
                                      {0, 255}, box);
     pillPath(shape.graphics, cbw, cbh, j);
     shape.graphics.endFill();
-    bm->draw(shape, Matrix::translation(kShadowMargin, kShadowMargin));
-    bm->applyFilter(DropShadowFilter{4, 90, 0x000000, 0.5, 16, 16, 1, 3});
+    Matrix at = Matrix::scaling(k, k);
+    at.translate(margin, margin);
+    bm->draw(shape, at);
+    bm->applyFilter(DropShadowFilter{4 * k, 90, 0x000000, 0.5, 16 * k, 16 * k, 1, 3});
     return bm;
 }
 
@@ -86,23 +88,28 @@ std::shared_ptr<Bitmap> drawPill(double tw, const TextButtonStyle& style) {
 
 void Buttons::makeTextBtn(const std::shared_ptr<Button>& btn, const std::shared_ptr<Sprite>& layer,
                         const std::string& text, const TextButtonStyle& style) {
-    const Label label = drawLabel(text, style);
+    // Labels are drawn with at least twice the texels a unit, and with the art's where it has
+    // more, so that they stay sharp on screens with more pixels than units.
+    const double detail = std::max(2, label_detail);
+    const Label label = drawLabel(text, style, detail);
     btn->text_qb = std::make_shared<QuadBatch>();
     if (label.texture) {
         Image labelImage{TextureRegion(label.texture)};
-        labelImage.scaleX = labelImage.scaleY = 1 / kDetail;
-        labelImage.x = -label.w / 2 - kLabelPad / kDetail;
-        labelImage.y = -kLabelPad / kDetail;
+        labelImage.scaleX = labelImage.scaleY = 1 / detail;
+        labelImage.x = -label.w / 2 - kLabelPad / detail;
+        labelImage.y = -kLabelPad / detail;
         btn->text_qb->addImage(labelImage);
     }
 
     const double tw = std::ceil(label.w + style.side_margin);
-    btn->bm = drawPill(tw, style);
+    // The pill's own measures are for two texels a unit.
+    const double k = detail / 2;
+    btn->bm = drawPill(tw, style, k);
     btn->txr = Texture::fromPixels(btn->bm->width(), btn->bm->height(), btn->bm->rgbaPremultiplied());
     btn->up1 = std::make_shared<Image>(TextureRegion(btn->txr));
     btn->up1->pivotX = btn->bm->width() / 2.0;
     btn->up1->pivotY = btn->bm->height() / 2.0;
-    btn->up1->scaleX = btn->up1->scaleY = 0.5;
+    btn->up1->scaleX = btn->up1->scaleY = 0.5 / k;
 
     auto ii = std::make_shared<Sprite>();
     ii->addChild(btn->up1);

@@ -1,5 +1,5 @@
 // render_pictures ASSETS LIST OUT: draws every picture that LIST names (ASSETS/NAME.svg, at the
-// scale the list gives it, once at one texel a unit and once at two) and writes them as one
+// scale the list gives it, at one texel a unit and at each larger art scale) and writes them as one
 // raster bundle to OUT. Run by the build, so that the game starts without drawing vector
 // pictures, on a small screen and on a sharp one alike.
 // render_pictures --icon SVG SIZE OUT: draws one picture centred in a SIZE x SIZE square and
@@ -117,11 +117,12 @@ int main(int argc, char** argv) {
             if (!picture) throw std::runtime_error("cannot draw " + e.name + ".svg");
             auto draw = [&](double scale) { return e.clip ? picture->renderClip(scale) : picture->render(scale); };
             const kv::Bitmap one = draw(e.scale);
-            // Exactly twice the texels a side, so that the picture keeps its size in units: the
-            // larger drawing rounds its bounds on its own and may differ by a texel of margin.
-            const kv::Bitmap two = fitted(draw(2 * e.scale), 2 * one.width(), 2 * one.height());
             kv::addToBundle(bundle, e.name, one);
-            kv::addToBundle(bundle, kv::scaledName(e.name, 2), two);
+            for (int s = 2; s <= kv::kMostTexelsPerUnit; ++s) {
+                // Exactly s times the texels a side, so that the picture keeps its size in units:
+                // the larger drawing rounds its bounds on its own and may differ by a texel of margin.
+                kv::addToBundle(bundle, kv::scaledName(e.name, s), fitted(draw(s * e.scale), s * one.width(), s * one.height()));
+            }
         }
         if (bundle.empty()) throw std::runtime_error(std::string(argv[2]) + " names no pictures");
         writeFile(argv[3], bundle);

@@ -15,8 +15,12 @@ namespace kv {
 // game. Layout: "KVB1", then per entry the name's length (little-endian 32 bits), the name, the
 // packed raster's length and the packed raster (see Raster.h).
 
+// The build draws every picture at each whole number of texels a unit from 1 to this (the art
+// scales the game can choose, see render/art/ArtScale.h).
+constexpr int kMostTexelsPerUnit = 3;
+
 // The name under which a picture drawn `scale` texels a unit is kept: the picture's own name at
-// 1, "NAME@2x" at 2.
+// 1, "NAME@2x" at 2, "NAME@3x" at 3.
 std::string scaledName(std::string_view name, int scale);
 
 // Adds one entry; an empty `bundle` is started first.

@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -119,8 +120,31 @@ Bitmap SvgPicture::render(double scale) const {
     return bitmap;
 }
 
+// The ink box leaves out what filters paint: a blur or glow reaches past it. So the picture is
+// drawn once with room on every side, and the box of its non-clear texels is what it paints.
+Rect SvgPicture::paintedBounds() const {
+    const Rect ink = bounds();
+    if (ink.width <= 0 || ink.height <= 0) return ink;
+    const double room = std::ceil(std::max(ink.width, ink.height) / 2 + 16);
+    Bitmap probe(static_cast<int>(std::ceil(ink.width + 2 * room)), static_cast<int>(std::ceil(ink.height + 2 * room)));
+    if (probe.empty()) return ink;
+    const double dx = room - std::floor(ink.x), dy = room - std::floor(ink.y);
+    renderInto(probe, Matrix::translation(dx, dy));
+    int x0 = probe.width(), y0 = probe.height(), x1 = -1, y1 = -1;
+    std::span<const uint32_t> texels = probe.premultiplied();
+    for (int y = 0; y < probe.height(); ++y) {
+        for (int x = 0; x < probe.width(); ++x) {
+            if ((texels[static_cast<size_t>(y) * probe.width() + x] >> 24) == 0) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return ink;
+    return Rect{x0 - dx, y0 - dy, static_cast<double>(x1 + 1 - x0), static_cast<double>(y1 + 1 - y0)};
+}
+
 Bitmap SvgPicture::renderClip(double scale) const {
-    Rect box = bounds();
+    Rect box = paintedBounds();
     if (box.width <= 0 || box.height <= 0) box = Rect{0, 0, width_, height_};
     const ClipPlacement p = placeClip(box, scale);
     Bitmap bitmap(p.width, p.height);

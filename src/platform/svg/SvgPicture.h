@@ -28,6 +28,8 @@ public:
     double height() const { return height_; }
     // The box around everything the picture paints, strokes included, in picture pixels.
     Rect bounds() const;
+    // The box around every texel the picture paints at one texel a unit, filters' blur included.
+    Rect paintedBounds() const;
 
     // Draws the picture over the bitmap, its pixel (x, y) landing at m(x, y).
     void renderInto(Bitmap& target, const Matrix& m = {}) const;

@@ -13,6 +13,7 @@
 #include "render/art/Captions.h"
 #include "render/art/Pictures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -29,10 +30,18 @@ TextureRecord withInset(TextureRecord record, int inset) {
     return record;
 }
 
-TextureRecord atOneTexel(TextureRecord record) {
-    record->scale = 1;
+TextureRecord atScale(TextureRecord record, int scale) {
+    record->scale = scale;
     return record;
 }
+
+TextureRecord atOneTexel(TextureRecord record) { return atScale(std::move(record), 1); }
+
+// Soft backdrops and pictures always shown at well under their size gain nothing from more than
+// two texels a unit that a viewer could see, and at three they would fill a sheet of twice the
+// area: they stop at two.
+constexpr int kSoftMost = 2;
+int softScale(int s) { return std::min(s, kSoftMost); }
 
 // A built-in picture as it is, or a blank texel for a missing one, so that the screens still
 // find a texture.
@@ -82,14 +91,17 @@ void prepareScreenPictures(ArtJobs& art, std::string_view lang) {
         const char* picture;
         Caption text;
     };
+    // The tiles are shown at well under half their size.
+    const int tile = softScale(s);
     for (const Mode& m : {Mode{&Textures::sfa_t, "snake_follows_arrow", Caption::ArrowMode},
                           Mode{&Textures::sff_t, "snake_follows_finger", Caption::ClassicMode},
                           Mode{&Textures::sfj_t, "snake_follows_joystick", Caption::JoystickMode}}) {
-        t.*m.field = art.aside(
-            [picture = m.picture, s, text = modeCaption(caption(m.text, lang), s)] {
-                return controlModePicture(embeddedBitmap(picture, s), text, s);
-            },
-            1);
+        t.*m.field = atScale(art.aside(
+                                 [picture = m.picture, tile, text = modeCaption(caption(m.text, lang), tile)] {
+                                     return controlModePicture(embeddedBitmap(picture, tile), text, tile);
+                                 },
+                                 1),
+                             tile);
     }
 }
 
@@ -124,11 +136,13 @@ void prepareBulbs(ArtJobs& art) {
         const char* picture;
         double glowSize; // 0: none
     };
+    // Each emblem lies within 128 x 128 units at (21, 21) of its 170 x 170.
+    constexpr int kEmblemClear = 21;
     for (const Emblem& e : {Emblem{&Textures::bulb37_t, "emblem37", 16}, Emblem{&Textures::bulb39_t, "emblem39", 0},
                             Emblem{&Textures::bulb42_t, "emblem42", 16}}) {
         t.*e.field = art.aside([e, s] {
             Bitmap bm = pictureAt(embeddedBitmap(e.picture, s), 170, 170, 21, 21, s);
-            if (e.glowSize > 0) glow(bm, e.glowSize * s);
+            if (e.glowSize > 0) glow(bm, e.glowSize * s, s, kEmblemClear);
             return bm;
         });
     }
@@ -136,7 +150,7 @@ void prepareBulbs(ArtJobs& art) {
 
 Bitmap glowingDisc(int side, double r, uint32_t colour, int s) {
     Bitmap bm = disc(side, side, side / 2.0, side / 2.0, r, colour, s);
-    glow(bm, 14 * s);
+    glow(bm, 14 * s, s, static_cast<int>(std::floor(side / 2.0 - r)));
     return bm;
 }
 
@@ -144,12 +158,15 @@ void prepareOverlay(ArtJobs& art, std::string_view lang) {
     Textures& t = art.t;
     const int s = art.s;
     t.minimap_t = art.aside([s] { return minimap(s); });
-    t.boost_t = art.picture("boostie");
-    t.joystick_bg_t = art.aside([s] { return glowingDisc(168, 64, 0x808080, s); });
-    t.joystick_t = art.aside([s] { return glowingDisc(128, 48, 0xFFFFFF, s); });
-    t.flippa_t =
-        t.prepareTexture(moveControlsPicture(embeddedBitmap("flippa", s), caption(Caption::MoveControls, lang), s));
-    t.alert_t = art.aside([s] { return settingsBadge(s); });
+    // The controls and the badge rest at 0.35 to 0.7 of their size.
+    const int small = softScale(s);
+    t.boost_t = atScale(art.aside([small] { return orBlank(embeddedBitmap("boostie", small)); }), small);
+    t.joystick_bg_t = atScale(art.aside([small] { return glowingDisc(168, 64, 0x808080, small); }), small);
+    t.joystick_t = atScale(art.aside([small] { return glowingDisc(128, 48, 0xFFFFFF, small); }), small);
+    t.flippa_t = atScale(t.prepareTexture(moveControlsPicture(embeddedBitmap("flippa", small),
+                                                              caption(Caption::MoveControls, lang), small)),
+                         small);
+    t.alert_t = atScale(art.aside([small] { return settingsBadge(small); }), small);
     t.myloc_t = t.prepareTexture(disc(10, 10, 5, 5, 3, 0xFFFFFF, s));
     t.connect_spinner_t = art.aside([s] { return spinner(s); });
 }
@@ -183,20 +200,21 @@ void prepareArt(Textures& t, Glyphs& glyphs, std::string_view lang, RandomUtil& 
     t.artScale = s;
     ArtJobs art{t, workers, s};
     // The longest drawing starts first; its record still takes its own place below.
-    std::future<Bitmap> backdrop = workers.run([s] { return menuBackground(embeddedBitmap("bgeee", s), s); });
+    const int soft = softScale(s);
+    std::future<Bitmap> backdrop = workers.run([soft] { return menuBackground(embeddedBitmap("bgeee", soft), soft); });
     t.startTextures();
     prepareScreenPictures(art, lang);
     t.arrow_t = art.aside([s] { return steeringArrow(s); });
     t.next_t = art.aside([s] { return skinArrow(s); });
-    t.lbg_t = withInset(t.prepareTexture(std::move(backdrop)), 1);
+    t.lbg_t = atScale(withInset(t.prepareTexture(std::move(backdrop)), 1), soft);
     t.border_t = withInset(t.prepareTexture(canvas(64, 16, s, 0xFF440000)), 2);
     t.ksmc_t = art.aside([s] { return shadowRing(s); });
     prepareBodies(art);
-    t.eye_t = art.aside([s] { return disc(32, 32, 16, 16, 16, 0xFFFFFF, s); });
+    t.eye_t = art.aside([s] { return eyeRing(s); });
     t.sest_t = art.aside([s] { return pictureAt(embeddedBitmap("sest", s), 105, 88, 0, 0, s); });
     prepareBulbs(art);
     t.antenna_segment_t = withInset(art.aside([s] { return antennaLink(s); }), 1);
-    t.bgp_t = withInset(art.aside([s] { return backgroundTile(embeddedBitmap("bgee", s), s); }), 1);
+    t.bgp_t = atScale(withInset(art.aside([soft] { return backgroundTile(embeddedBitmap("bgee", soft), soft); }), 1), soft);
     prepareFood(art, random);
     prepareOverlay(art, lang);
     glyphs.prepare(t);
@@ -223,6 +241,7 @@ void buildArt(Logic& g) {
     // layout follows it, the texels do not).
     const int scale = artScale(g.view_h, g.stage.maxTextureSide);
     prepareArt(g.textures, g.glyphs, g.lang, random, scale);
+    g.label_detail = scale;
     g.textures.sheetSource = [draws, lang = g.lang, scale](int sheet) { return artSheet(draws, lang, scale, sheet); };
     // The arena tile repeats every 512 units; its drawn 518 overlap the neighbours.
     g.bgw = g.bgh = 512;

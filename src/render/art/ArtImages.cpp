@@ -30,6 +30,16 @@ std::shared_ptr<Image> pivoted(const TextureRecord& record, double fx, double fy
 
 std::shared_ptr<Image> centred(const TextureRecord& record) { return pivoted(record, 0.5, 0.5); }
 
+// The same for a picture drawn w x h units that its glow may have widened by the same room on
+// every side: the pivot keeps its place on the drawing.
+std::shared_ptr<Image> pivotedInRoom(const TextureRecord& record, double w, double h, double fx, double fy,
+                                     double dx = 0) {
+    auto image = node(record);
+    image->pivotX = fx * w + (image->texture().width() - w) / 2 + dx;
+    image->pivotY = fy * h + (image->texture().height() - h) / 2;
+    return image;
+}
+
 std::shared_ptr<Image> additive(std::shared_ptr<Image> image) {
     image->blendMode = BlendMode::Add;
     return image;
@@ -50,8 +60,8 @@ std::shared_ptr<QuadBatch> textBatch() {
 } // namespace
 
 void makeArtImages(ImageState& s, const Textures& t, RandomUtil& random) {
-    s.arrow_ii = pivoted(t.arrow_t, 0, 0.5, 1);
-    s.arrow_add_ii = additive(pivoted(t.arrow_t, 0, 0.5, 1));
+    s.arrow_ii = pivotedInRoom(t.arrow_t, 84, 84, 0, 0.5, 1);
+    s.arrow_add_ii = additive(pivotedInRoom(t.arrow_t, 84, 84, 0, 0.5, 1));
 
     s.food_ii.clear();
     for (const TextureRecord& food : t.food_ts) {
@@ -65,10 +75,10 @@ void makeArtImages(ImageState& s, const Textures& t, RandomUtil& random) {
     s.eye_ii = centred(t.eye_t);
     s.sest_ii = pivoted(t.sest_t, 0.266666, 0.5);
     s.acbulb_ii = centred(t.acbulb_t);
-    s.cdbulb_ii = pivoted(t.cdbulb_t, 0.25, 0.5);
-    s.bulb37_ii = pivoted(t.bulb37_t, 0.1, 0.5);
+    s.cdbulb_ii = pivotedInRoom(t.cdbulb_t, 84, 84, 0.25, 0.5);
+    s.bulb37_ii = pivotedInRoom(t.bulb37_t, 170, 170, 0.1, 0.5);
     s.bulb39_ii = pivoted(t.bulb39_t, 0.1, 0.5);
-    s.bulb42_ii = pivoted(t.bulb42_t, 0.1, 0.5);
+    s.bulb42_ii = pivotedInRoom(t.bulb42_t, 170, 170, 0.1, 0.5);
     // The link's rounded ends overlap its neighbours; the straight middle is one link's length.
     s.antenna_segment_ii = pivoted(t.antenna_segment_t, 0, 0.5, 10.5);
     s.antenna_width = s.antenna_segment_ii->texture().width() - 21;
@@ -81,7 +91,7 @@ void makeArtImages(ImageState& s, const Textures& t, RandomUtil& random) {
     for (const TextureRecord& body : t.kmc_ts) s.body_ii.push_back(centred(body));
     for (const TextureRecord& halo : t.kmc_add_ts) s.glow_ii.push_back(additive(centred(halo)));
 
-    s.minimap_ii = resting(node(t.minimap_t), 1, 0.7);
+    s.minimap_ii = resting(pivotedInRoom(t.minimap_t, 94, 94, 0, 0), 1, 0.7);
     s.minimap_ii->visible = false;
     s.myloc_ii = resting(centred(t.myloc_t), 1, 0.5);
     s.myloc_ii->visible = false;

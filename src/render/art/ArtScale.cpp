@@ -1,17 +1,23 @@
 #include "render/art/ArtScale.h"
 
+#include "platform/bitmap/RasterBundle.h"
 #include "render/Textures.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kv {
 
 namespace {
-constexpr int kUnitsHigh = 480;
-// The largest root scale still drawn at one texel a unit: 720 pixels high.
-constexpr int kOneTexelUpTo = kUnitsHigh * 3 / 2;
+constexpr double kUnitsHigh = 480;
 } // namespace
 
 int artScale(int stageHeight, int maxTextureSide) {
-    return stageHeight > kOneTexelUpTo && maxTextureSide >= 2 * Textures::kSheetSize ? 2 : 1;
+    // The fewest texels a unit that the screen magnifies by at most half a texel more.
+    const double root = stageHeight / kUnitsHigh;
+    int scale = std::clamp(static_cast<int>(std::ceil(root - 0.5)), 1, kMostTexelsPerUnit);
+    while (scale > 1 && maxTextureSide < Textures::sheetSideAt(scale)) --scale;
+    return scale;
 }
 
 } // namespace kv

@@ -18,9 +18,9 @@ std::span<const uint8_t> embeddedAsset(std::string_view name);
 std::span<const uint8_t> embeddedPictureBundle();
 
 // A built-in picture as the build drew it: at the scale assets/pictures.txt gives it times the
-// art scale (1 or 2 texels a unit), as a clip where the list says so, otherwise the whole
-// document. A picture that was not built in gives an empty bitmap (which draws nothing) and a
-// log line.
+// art scale (1 to kMostTexelsPerUnit texels a unit, RasterBundle.h), as a clip where the list
+// says so, otherwise the whole document. A picture that was not built in gives an empty bitmap
+// (which draws nothing) and a log line.
 Bitmap embeddedBitmap(std::string_view name, int scale = 1);
 
 } // namespace kv

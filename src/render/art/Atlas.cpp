@@ -1,6 +1,7 @@
 #include "render/art/Atlas.h"
 
 #include "platform/core/Log.h"
+#include "platform/bitmap/RasterBundle.h"
 #include "render/art/Assets.h"
 
 #include <charconv>
@@ -131,16 +132,23 @@ Atlas openAtlas(int scale) {
     if (!made) log::line("art: no atlas; body frames stay transparent");
     return made ? std::move(*made) : Atlas();
 }
+
+// Opened on first use, one per scale: a game draws at one scale and never pays for the others.
+template <int Scale>
+const Atlas& atlasAt() {
+    static const Atlas atlas = openAtlas(Scale);
+    return atlas;
+}
+
 } // namespace
 
 const Atlas& embeddedAtlas(int scale) {
-    // Opened on first use each: a game draws at one scale and never pays for the other.
-    if (scale == 1) {
-        static const Atlas one = openAtlas(1);
-        return one;
+    static_assert(kMostTexelsPerUnit == 3, "an atlas for every scale the build draws");
+    switch (scale) {
+    case 2: return atlasAt<2>();
+    case 3: return atlasAt<3>();
+    default: return atlasAt<1>();
     }
-    static const Atlas two = openAtlas(2);
-    return two;
 }
 
 } // namespace kv

@@ -35,8 +35,8 @@ private:
 };
 
 // The atlas of the body frames built into the program (atlas.svg with atlas.xml) at the art scale
-// (1 or 2), opened on first use and kept for the life of the process. Without it every region is
-// transparent.
+// (1 to kMostTexelsPerUnit; any other number gives the one at 1), opened on first use and kept
+// for the life of the process. Without it every region is transparent.
 const Atlas& embeddedAtlas(int scale = 1);
 
 } // namespace kv

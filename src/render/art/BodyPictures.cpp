@@ -67,9 +67,12 @@ void drawStars(Bitmap& frame, int colour, int scale) {
 }
 
 Bitmap bodyGlow(const Bitmap& frame, int scale) {
-    Bitmap bm(frame.width() + 32 * scale, frame.height() + 32 * scale);
-    bm.draw(frame, Matrix::translation(16 * scale, 16 * scale));
-    bm.applyFilter(BlurFilter{24.0 * scale, 24.0 * scale, 3});
+    // Room for all the blur reaches, so that the halo fades out before the bitmap's edges.
+    const BlurFilter blur{24.0 * scale, 24.0 * scale, 3};
+    const int room = blurReach(blur.blurX, blur.quality) + scale;
+    Bitmap bm(frame.width() + 2 * room, frame.height() + 2 * room);
+    bm.draw(frame, Matrix::translation(room, room));
+    bm.applyFilter(blur);
     return bm;
 }
 

@@ -1,5 +1,7 @@
 #include "render/art/Pictures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace kv {
@@ -9,7 +11,23 @@ namespace {
 constexpr int kQuality = 3;
 } // namespace
 
-void shadow(Bitmap& bm, double distance, double blur) {
+int blurReach(double blur, int passes) {
+    if (!(blur > 1)) return 0;
+    return passes * (static_cast<int>(std::floor((blur - 1) / 2)) + 1);
+}
+
+void giveRoom(Bitmap& bm, int texels) {
+    if (texels <= 0 || bm.empty()) return;
+    Bitmap roomy(bm.width() + 2 * texels, bm.height() + 2 * texels);
+    roomy.copyPixels(bm, IntRect{0, 0, bm.width(), bm.height()}, texels, texels);
+    bm = std::move(roomy);
+}
+
+void shadow(Bitmap& bm, double distance, double blur, int scale, int clear) {
+    // Room for all the blur can reach, in whole units, so that the picture keeps its size in
+    // units at every scale and the shadow never ends in a straight line at an edge.
+    const double reach = blurReach(blur, kQuality) + std::ceil(distance) + 1;
+    giveRoom(bm, std::max(0, static_cast<int>(std::ceil(reach / scale)) - clear) * scale);
     DropShadowFilter f;
     f.distance = distance;
     f.angleDeg = 90;
@@ -21,7 +39,7 @@ void shadow(Bitmap& bm, double distance, double blur) {
     bm.applyFilter(f);
 }
 
-void glow(Bitmap& bm, double g) { shadow(bm, 0, g); }
+void glow(Bitmap& bm, double g, int scale, int clear) { shadow(bm, 0, g, scale, clear); }
 
 void polygon(Graphics& g, std::initializer_list<Point> points) {
     if (points.size() == 0) return;

@@ -22,10 +22,16 @@ Bitmap canvas(int w, int h, int scale, uint32_t fill = 0);
 // Draws units into texels: scaling by `scale` after moving by (x, y) units.
 Matrix scaled(int scale, double x = 0, double y = 0);
 
+// How far, in texels, `passes` passes of a box blur `blur` texels wide carry a painted texel.
+int blurReach(double blur, int passes);
+// Pads the bitmap with `texels` clear texels on every side (its middle stays its middle).
+void giveRoom(Bitmap& bm, int texels);
 // A soft black halo of `g` texels around everything opaque (a drop shadow that does not move).
-void glow(Bitmap& bm, double g);
-// A soft black shadow `distance` texels below, blurred `blur` texels.
-void shadow(Bitmap& bm, double distance, double blur);
+void glow(Bitmap& bm, double g, int scale, int clear);
+// A soft black shadow `distance` texels below, blurred `blur` texels. The drawing leaves `clear`
+// units clear at its every edge; first the bitmap grows by as many whole units on every side as
+// the shadow reaches past them, so that none of it is cut off.
+void shadow(Bitmap& bm, double distance, double blur, int scale, int clear);
 // A closed polygon added to the current fill (and line) of `g`.
 void polygon(Graphics& g, std::initializer_list<Point> points);
 // A closed polygon whose outline also joins at its first corner: the path runs on to the second
@@ -91,6 +97,11 @@ constexpr double kShadowRingPivotX = 55 - kShadowRingLeft, kShadowRingPivotY = 5
 // Every body frame is opaque this far from its centre, in texels, with room for a mipmap level's
 // blur: a shadow need not be drawn where a body image of at least its scale lies over it.
 constexpr double kBodyCoverRadius = 25;
+// The eye outline of skin 41, 32 x 32: a white ring about (16, 16), from kEyeRingInner to 16
+// units out. Tinted black and laid over the eye the head's art already has, it outlines that eye
+// instead of covering it.
+Bitmap eyeRing(int scale = 1);
+constexpr double kEyeRingInner = 11;
 // The bulb of skin 24: a red gradient fading to nothing at its right edge, 64 x 64.
 Bitmap gradientBulb(int scale = 1);
 // The bulb of skin 25: an orange bracket opening to the right, 84 x 84.
@@ -110,7 +121,7 @@ Bitmap minimap(int scale = 1);
 int bodyFrameOf(int colour);
 // Draws the white stars some colour numbers carry onto their 64 x 64 frame; others are untouched.
 void drawStars(Bitmap& frame, int colour, int scale = 1);
-// The additive halo of a body frame: 32 units larger, blurred.
+// The additive halo of a body frame, blurred, with room for all of the blur on every side.
 Bitmap bodyGlow(const Bitmap& frame, int scale = 1);
 // A food pellet, 64 x 64: the top-left of `pattern` at 0.6.
 Bitmap foodPicture(const Bitmap& pattern, int scale = 1);

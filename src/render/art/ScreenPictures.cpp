@@ -220,7 +220,7 @@ Bitmap settingsBadge(int scale) {
     Matrix m = Matrix::scaling(0.8 * scale, 0.8 * scale);
     m.translate(42.0 * scale, 42.0 * scale);
     bm.draw(mark, m);
-    glow(bm, 14 * scale);
+    glow(bm, 14 * scale, scale, 42 - 30);
     return bm;
 }
 
@@ -258,7 +258,7 @@ Bitmap spinner(int scale) {
     turn.rotate(kPi);
     turn.translate(middle, middle);
     bm.draw(bm, turn, {}, true);
-    glow(bm, 4 * scale);
+    glow(bm, 4 * scale, scale, 85 - 67);
     return bm;
 }
 

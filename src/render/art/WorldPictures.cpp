@@ -6,6 +6,11 @@
 
 namespace kv {
 
+namespace {
+// The arrow's outline keeps this many units from the picture's edges, its mitred corners too.
+constexpr int kArrowClear = 5;
+} // namespace
+
 Bitmap steeringArrow(int scale) {
     // Drawn twice in the same place: the white body over the black outline leaves only the
     // outline's outer half, a thin dark rim that keeps the arrow readable on light food.
@@ -25,7 +30,7 @@ Bitmap steeringArrow(int scale) {
     const Matrix at = scaled(scale, 10, 10);
     bm.draw(rim, at);
     bm.draw(body, at);
-    glow(bm, 12 * scale);
+    glow(bm, 12 * scale, scale, kArrowClear);
     return bm;
 }
 
@@ -44,6 +49,18 @@ Bitmap shadowRing(int scale) {
             texels[static_cast<size_t>(y * side + x)] = alpha << 24;
         }
     }
+    return bm;
+}
+
+Bitmap eyeRing(int scale) {
+    Bitmap bm = canvas(32, 32, scale);
+    Shape s;
+    // Two circles in one fill: the inner one cuts the hole.
+    s.graphics.beginFill(0xFFFFFF);
+    s.graphics.drawCircle(16, 16, 16);
+    s.graphics.drawCircle(16, 16, kEyeRingInner);
+    s.graphics.endFill();
+    bm.draw(s, scaled(scale));
     return bm;
 }
 
@@ -70,7 +87,7 @@ Bitmap bracketBulb(int scale) {
         s.graphics.endFill();
     }
     bm.draw(s, scaled(scale));
-    glow(bm, 20 * scale);
+    glow(bm, 20 * scale, scale, 10);
     return bm;
 }
 
@@ -117,7 +134,7 @@ Bitmap minimapDisc(int scale) {
 
 Bitmap minimap(int scale) {
     Bitmap bm = minimapDisc(scale);
-    shadow(bm, 4 * scale, 4 * scale);
+    shadow(bm, 4 * scale, 4 * scale, scale, 47 - 37);
     return bm;
 }
 

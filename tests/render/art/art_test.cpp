@@ -1,3 +1,4 @@
+#include "platform/bitmap/ClipPlacement.h"
 #include "platform/core/Random.h"
 #include "platform/core/RandomUtil.h"
 #include "platform/display/Texture.h"
@@ -71,9 +72,8 @@ protected:
     static Size clipSize(const char* name, double scale) {
         const auto svg = SvgPicture::load(test::sourceAssets() / (std::string(name) + ".svg"));
         if (!svg) return {0, 0}; // no source: every size check then fails
-        const Rect b = svg->bounds();
-        return {static_cast<int>(std::ceil(std::ceil(b.width + 2) * scale)),
-                static_cast<int>(std::ceil(std::ceil(b.height + 2) * scale))};
+        const ClipPlacement p = placeClip(svg->paintedBounds(), scale);
+        return {p.width, p.height};
     }
 
     static Random* random;
@@ -108,7 +108,9 @@ TEST_F(Art, EveryTextureHasItsSizeSheetAndInset) {
         {"sfa", t->sfa_t, {kModeTileWidth, kModeTileHeight}, 1, 0},
         {"sff", t->sff_t, {kModeTileWidth, kModeTileHeight}, 1, 0},
         {"sfj", t->sfj_t, {kModeTileWidth, kModeTileHeight}, 1, 0},
-        {"arrow", t->arrow_t, {84, 84}, 0, 0},
+        // A picture with a glow or shadow has room for all of it on every side: the drawing's own
+        // clear edge, widened where the glow reaches further.
+        {"arrow", t->arrow_t, {84 + 2 * 14, 84 + 2 * 14}, 0, 0},
         {"next", t->next_t, {128, 128}, 0, 0},
         {"lbg", t->lbg_t, {512, 512}, 0, 1},
         {"border", t->border_t, {64, 16}, 0, 2},
@@ -116,18 +118,18 @@ TEST_F(Art, EveryTextureHasItsSizeSheetAndInset) {
         {"eye", t->eye_t, {32, 32}, 0, 0},
         {"sest", t->sest_t, {105, 88}, 0, 0},
         {"acbulb", t->acbulb_t, {64, 64}, 0, 0},
-        {"cdbulb", t->cdbulb_t, {84, 84}, 0, 0},
-        {"bulb37", t->bulb37_t, {170, 170}, 0, 0},
+        {"cdbulb", t->cdbulb_t, {84 + 2 * 21, 84 + 2 * 21}, 0, 0},
+        {"bulb37", t->bulb37_t, {170 + 2 * 4, 170 + 2 * 4}, 0, 0},
         {"bulb39", t->bulb39_t, {170, 170}, 0, 0},
-        {"bulb42", t->bulb42_t, {170, 170}, 0, 0},
+        {"bulb42", t->bulb42_t, {170 + 2 * 4, 170 + 2 * 4}, 0, 0},
         {"antenna_segment", t->antenna_segment_t, {54, 20}, 0, 1},
         {"bgp", t->bgp_t, {520, 520}, 0, 1},
-        {"minimap", t->minimap_t, {94, 94}, 0, 0},
+        {"minimap", t->minimap_t, {94 + 2, 94 + 2}, 0, 0},
         {"boost", t->boost_t, {300, 300}, 0, 0},
-        {"joystick_bg", t->joystick_bg_t, {168, 168}, 0, 0},
-        {"joystick", t->joystick_t, {128, 128}, 0, 0},
+        {"joystick_bg", t->joystick_bg_t, {168 + 2 * 2, 168 + 2 * 2}, 0, 0},
+        {"joystick", t->joystick_t, {128 + 2 * 6, 128 + 2 * 6}, 0, 0},
         {"flippa", t->flippa_t, {120 + 166, 56 + 41}, 0, 0},
-        {"alert", t->alert_t, {84, 84}, 0, 0},
+        {"alert", t->alert_t, {84 + 2 * 10, 84 + 2 * 10}, 0, 0},
         {"myloc", t->myloc_t, {10, 10}, 0, 0},
         {"connect_spinner", t->connect_spinner_t, {170, 170}, 0, 0},
     };
@@ -147,8 +149,8 @@ TEST_F(Art, EveryTextureHasItsSizeSheetAndInset) {
     for (int i = 0; i < 29; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(t->kmc_ts[static_cast<size_t>(i)]->texture.width(), 64);
-        EXPECT_EQ(t->kmc_add_ts[static_cast<size_t>(i)]->texture.width(), 96);
-        EXPECT_EQ(t->kmc_add_ts[static_cast<size_t>(i)]->texture.height(), 96);
+        EXPECT_EQ(t->kmc_add_ts[static_cast<size_t>(i)]->texture.width(), 64 + 2 * 37);
+        EXPECT_EQ(t->kmc_add_ts[static_cast<size_t>(i)]->texture.height(), 64 + 2 * 37);
         EXPECT_EQ(t->food_ts[static_cast<size_t>(i)]->texture.width(), 64);
     }
 }
@@ -233,16 +235,19 @@ TEST_F(Art, MinimapPaintsOnlyItsDisc) {
     EXPECT_EQ(disc.getPixel32(24, 24), 0xFF303238u);
     EXPECT_EQ(disc.getPixel32(70, 70), 0xFF303238u);
 
-    // With its shadow: outside the disc there is only black, most of it below.
+    // With its shadow, in a unit more room on every side: outside the disc there is only black,
+    // most of it below.
     const Bitmap shaded = minimap();
-    for (int y = 0; y < 94; ++y) {
-        for (int x = 0; x < 94; ++x) {
-            if (std::hypot(x + 0.5 - 47, y + 0.5 - 47) > 38) {
+    ASSERT_EQ(shaded.width(), 94 + 2);
+    const double mid = 1 + 47;
+    for (int y = 0; y < shaded.height(); ++y) {
+        for (int x = 0; x < shaded.width(); ++x) {
+            if (std::hypot(x + 0.5 - mid, y + 0.5 - mid) > 38) {
                 ASSERT_EQ(shaded.getPixel32(x, y) & 0xFFFFFF, 0u) << x << "," << y;
             }
         }
     }
-    EXPECT_GT(shaded.getPixel32(47, 47 + 39) >> 24, shaded.getPixel32(47, 47 - 39) >> 24);
+    EXPECT_GT(shaded.getPixel32(48, 48 + 39) >> 24, shaded.getPixel32(48, 48 - 39) >> 24);
 }
 
 TEST(ArtCaptions, FollowTheLanguageWithEnglishForAnyOther) {
@@ -354,25 +359,26 @@ TEST_F(Art, ImageNodesHaveTheirPivotsBlendModesAndRestingLooks) {
     };
     const ImageState& s = *images;
     const Case cases[] = {
-        {"arrow", s.arrow_ii.get(), 1, 42, BlendMode::Normal, 1, 1},
-        {"arrow_add", s.arrow_add_ii.get(), 1, 42, BlendMode::Add, 1, 1},
+        // Pivots of pictures with room for a glow stay on the same point of the drawing.
+        {"arrow", s.arrow_ii.get(), 14 + 1, 14 + 42, BlendMode::Normal, 1, 1},
+        {"arrow_add", s.arrow_add_ii.get(), 14 + 1, 14 + 42, BlendMode::Add, 1, 1},
         {"border", s.border_ii.get(), 0, 6, BlendMode::Normal, 1, 1},
         {"eye", s.eye_ii.get(), 16, 16, BlendMode::Normal, 1, 1},
         {"sest", s.sest_ii.get(), 0.266666 * 105, 44, BlendMode::Normal, 1, 1},
         {"acbulb", s.acbulb_ii.get(), 32, 32, BlendMode::Normal, 1, 1},
-        {"cdbulb", s.cdbulb_ii.get(), 21, 42, BlendMode::Normal, 1, 1},
-        {"bulb37", s.bulb37_ii.get(), 17, 85, BlendMode::Normal, 1, 1},
+        {"cdbulb", s.cdbulb_ii.get(), 21 + 21, 21 + 42, BlendMode::Normal, 1, 1},
+        {"bulb37", s.bulb37_ii.get(), 4 + 17, 4 + 85, BlendMode::Normal, 1, 1},
         {"bulb39", s.bulb39_ii.get(), 17, 85, BlendMode::Normal, 1, 1},
-        {"bulb42", s.bulb42_ii.get(), 17, 85, BlendMode::Normal, 1, 1},
+        {"bulb42", s.bulb42_ii.get(), 4 + 17, 4 + 85, BlendMode::Normal, 1, 1},
         {"antenna_segment", s.antenna_segment_ii.get(), 10.5, 9, BlendMode::Normal, 1, 1},
         {"ksmc", s.ksmc_ii.get(), 49, 44, BlendMode::Normal, 1, 1},
         {"body 5", s.body_ii.at(5).get(), 32, 32, BlendMode::Normal, 1, 1},
-        {"glow 5", s.glow_ii.at(5).get(), 48, 48, BlendMode::Add, 1, 1},
-        {"minimap", s.minimap_ii.get(), 0, 0, BlendMode::Normal, 1, 0.7},
+        {"glow 5", s.glow_ii.at(5).get(), 69, 69, BlendMode::Add, 1, 1},
+        {"minimap", s.minimap_ii.get(), 1, 1, BlendMode::Normal, 1, 0.7},
         {"myloc", s.myloc_ii.get(), 5, 5, BlendMode::Normal, 1, 0.5},
         {"boost", s.boost_ii.get(), 150, 150, BlendMode::Normal, 0.4, 0.3},
-        {"joystick_bg", s.joystick_bg_ii.get(), 84, 84, BlendMode::Normal, 0.7, 0.35},
-        {"joystick", s.joystick_ii.get(), 64, 64, BlendMode::Normal, 0.375, 0.35},
+        {"joystick_bg", s.joystick_bg_ii.get(), 86, 86, BlendMode::Normal, 0.7, 0.35},
+        {"joystick", s.joystick_ii.get(), 70, 70, BlendMode::Normal, 0.375, 0.35},
         {"flippa", s.flippa_ii.get(), (120 + 166) / 2.0, 0, BlendMode::Normal, 0.4, 0.8},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 #include "render/art/Art.h"
 #include "render/art/Assets.h"
 #include "platform/svg/SvgPicture.h"
+#include "platform/bitmap/RasterBundle.h"
 #include "render/art/Atlas.h"
 
 #include <gtest/gtest.h>
@@ -68,22 +69,25 @@ TEST(EmbeddedPictures, AreTheListedPicturesDrawnFromTheirSources) {
         const Bitmap one = embeddedBitmap(name);
         EXPECT_FALSE(one.empty()) << name;
         EXPECT_TRUE(one == draw(scale)) << name;
-        // And at two texels a unit: twice the size a side, so that it covers the same units, with
-        // the larger drawing's texels (a texel of its margin more or less at the far edges).
-        const Bitmap two = embeddedBitmap(name, 2);
-        ASSERT_EQ(two.width(), 2 * one.width()) << name;
-        ASSERT_EQ(two.height(), 2 * one.height()) << name;
-        const Bitmap drawn = draw(2 * scale);
-        EXPECT_LE(std::abs(drawn.width() - two.width()), 1) << name;
-        EXPECT_LE(std::abs(drawn.height() - two.height()), 1) << name;
-        int differing = 0;
-        for (int y = 0; y < two.height(); ++y) {
-            for (int x = 0; x < two.width(); ++x) {
-                const uint32_t want = x < drawn.width() && y < drawn.height() ? drawn.getPixel32(x, y) : 0;
-                differing += two.getPixel32(x, y) != want;
+        // And at every larger art scale s: s times the size a side, so that it covers the same
+        // units, with the larger drawing's texels (a texel of its margin more or less at the far
+        // edges).
+        for (int s = 2; s <= kMostTexelsPerUnit; ++s) {
+            const Bitmap big = embeddedBitmap(name, s);
+            ASSERT_EQ(big.width(), s * one.width()) << name << " at " << s;
+            ASSERT_EQ(big.height(), s * one.height()) << name << " at " << s;
+            const Bitmap drawn = draw(s * scale);
+            EXPECT_LE(std::abs(drawn.width() - big.width()), 1) << name << " at " << s;
+            EXPECT_LE(std::abs(drawn.height() - big.height()), 1) << name << " at " << s;
+            int differing = 0;
+            for (int y = 0; y < big.height(); ++y) {
+                for (int x = 0; x < big.width(); ++x) {
+                    const uint32_t want = x < drawn.width() && y < drawn.height() ? drawn.getPixel32(x, y) : 0;
+                    differing += big.getPixel32(x, y) != want;
+                }
             }
+            EXPECT_EQ(differing, 0) << name << " at " << s;
         }
-        EXPECT_EQ(differing, 0) << name;
         ++pictures;
     }
     EXPECT_EQ(pictures, 22);

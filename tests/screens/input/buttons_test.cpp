@@ -263,4 +263,25 @@ TEST_F(InputFixture, TextButtonIsAShadowedPillWhoseLabelKeepsItsColour) {
     EXPECT_EQ(clicks, 1);
 }
 
+// On a sharper screen the label and the pill get more texels a unit, and keep their size.
+TEST_F(ButtonTest, TextButtonsFollowTheArtScaleAndKeepTheirSize) {
+    prepare();
+    Logic& g = *logic;
+    auto made = [&](int detail) {
+        g.label_detail = detail;
+        auto made_btn = std::make_shared<Button>();
+        g.makeTextBtn(made_btn, g.settings_layer, "OK", {.height = 40});
+        return made_btn;
+    };
+    const auto two = made(2), three = made(3);
+    EXPECT_EQ(three->bm->height(), 3 * 40 + 60) << "the pill and its margin at one and a half times the texels";
+    EXPECT_NEAR(three->ii->width(), two->ii->width(), 1);
+    EXPECT_NEAR(three->ii->height(), two->ii->height(), 1e-9);
+    const Rect a = two->text_qb->bounds(two->holder.get()), b = three->text_qb->bounds(three->holder.get());
+    EXPECT_NEAR(b.width, a.width, 1);
+    EXPECT_NEAR(b.height, a.height, 1);
+    const int texels2 = two->text_qb->texture()->width(), texels3 = three->text_qb->texture()->width();
+    EXPECT_NEAR(texels3, 1.5 * texels2, 4) << "the label's texels grow with the scale";
+}
+
 } // namespace kv
