@@ -78,7 +78,7 @@ const Expected kPictures[] = {
     {"lowgo.svg", 720, 220},
     {"chaynge.svg", 340, 100},
     {"game_center.svg", 340, 100},
-    {"playoffline.svg", 1000, 340},
+    {"playoffline.svg", 1024, 364}, // 12 units of room on each side for its glow
     {"settings_txt.svg", 265, 171},
     {"snake_follows_arrow.svg", 500, 500},
     {"snake_follows_finger.svg", 500, 500},

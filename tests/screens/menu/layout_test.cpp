@@ -229,7 +229,11 @@ TEST_F(LayoutTest, AtEachShapeTheLogoButtonsAndBadgeKeepApart) {
                         viewOf(size));
 
             g.alert_ii->scaleX = g.alert_ii->scaleY = 0.52; // the pulse's largest
-            const Rect badge = pixels(*g.alert_ii);
+            // The badge's picture has room for the whole reach of its glow; what it draws is the
+            // middle 84 units, the disc and the glow's bright part.
+            const Rect picture = pixels(*g.alert_ii);
+            const double drawn = picture.width * 84 / g.alert_ii->texture().width();
+            const Rect badge{picture.x + (picture.width - drawn) / 2, picture.y + (picture.height - drawn) / 2, drawn, drawn};
             const Rect button = pixels(*g.settingsbtn->ii);
             const double k = button.width / g.settingsbtn->ii->width() * g.settingsbtn->ii->scaleX;
             const Rect box = menuCaption(Caption::Settings).box;
