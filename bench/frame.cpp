@@ -1,9 +1,9 @@
 // One full frame of a busy match: a 400-point (or 1000-point) player among fourteen computer snakes
 // on circles around it, with the display root and all art in place. `redrawFrame` is the world
 // step plus the redraw into the batches (no GL) and reports the quads the frame hands to the
-// renderer; `glFrame` adds the GL frame as the game draws it (see there) at 1280 x 720 and
-// 1920 x 1080 and reports its draw calls, samples per pixel and the processor time all threads
-// spent per frame. `yardstick` is fixed processor work (Yardstick.h) to read the others against.
+// renderer; `layBodies` is the body layout of such a frame alone; `glFrame` adds the GL frame as
+// the game draws it (see there) at 1280 x 720 and 1920 x 1080 and reports its draw calls, samples
+// per pixel and the processor time all threads spent per frame. `yardstick` is fixed processor work (Yardstick.h) to read the others against.
 #include "../tests/game/match/Scene.h"
 #include "FixedMatch.h"
 #include "Yardstick.h"
@@ -113,6 +113,28 @@ void redrawFrame(benchmark::State& state) {
     kv::bench::reportAgainstYardstick(state, samples);
 }
 BENCHMARK(redrawFrame)->Arg(400)->Arg(1000)->Iterations(60)->Unit(benchmark::kMicrosecond);
+
+// The body layout alone: every snake of a warmed-up redrawFrame match laid out again into its
+// segments, as the last frame's view left them. `segments` is the segments laid per round.
+void layBodies(benchmark::State& state) {
+    kv::bench::FixedMatch m(static_cast<int>(state.range(0)), true, "kv_bench_layout");
+    m.restart();
+    for (int i = 0; i < 20; ++i) m.frame();
+    std::vector<double> samples;
+    long laid = 0, rounds = 0;
+    for (auto _ : state) {
+        samples.push_back(kv::bench::timeUs([&] {
+            for (const auto& s : m.logic->snakes) {
+                m.logic->layBodySegments(*s);
+                laid += m.logic->sgp;
+            }
+        }));
+        ++rounds;
+    }
+    state.counters["segments"] = static_cast<double>(laid) / static_cast<double>(rounds);
+    kv::bench::reportAgainstYardstick(state, samples);
+}
+BENCHMARK(layBodies)->Arg(400)->Arg(1000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // The GL frame as the game draws it: a context opened the way a headless game opens its own
 // (off-screen window, the game's choice of multisampling for this renderer, its cap on a software

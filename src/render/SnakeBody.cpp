@@ -4,6 +4,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/QuadBatch.h"
 #include "render/BodyLook.h"
+#include "render/StepLength.h"
 #include "render/art/Pictures.h"
 #include "render/TableAngle.h"
 
@@ -205,6 +206,7 @@ void Logic::layBodySegments(const Snake& s) {
     Vec lastStep{0, 0};
     double travelled = 0;
     bool done = false, cut = false, tried = false;
+    const bool table = !dist16t.empty();
     const OffTail tail = trail_cut ? offTail(s.pts, bpx1, bpy1, bpx2, bpy2) : OffTail{};
     for (int i = static_cast<int>(s.pts.size()) - 1; i >= 0 && !done && rl > -kStep; --i) {
         // Tried once: the bound on the rest only grows looser further along.
@@ -218,7 +220,8 @@ void Logic::layBodySegments(const Snake& s) {
         Vec m2 = mid(prev, p);
         // The curve's samples first and then their lengths, so that the lengths do not wait on
         // one another; the spacing then runs through them in order.
-        Vec samples[5];
+        // Cleared, so that the steps past a short last point measure numbers, not leftovers.
+        Vec samples[5]{};
         samples[0] = a;
         int taken = 0;
         while (taken < 4) {
@@ -237,8 +240,8 @@ void Logic::layBodySegments(const Snake& s) {
             }
         }
         double lengths[4];
-        for (int k = 0; k < taken; ++k)
-            lengths[k] = world.tableDistance(samples[k + 1].x - samples[k].x, samples[k + 1].y - samples[k].y);
+        stepLengths(world, table, &samples[0].x, &samples[1].x, &samples[2].x, lengths);
+        stepLengths(world, table, &samples[2].x, &samples[3].x, &samples[4].x, lengths + 2);
         for (int k = 0; k < taken; ++k) {
             // Most steps are shorter than the spacing and place nothing: they only add up.
             if (travelled + lengths[k] < s.sep) travelled += lengths[k];

@@ -2,6 +2,7 @@
 
 #include "game/world/Segment.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -31,6 +32,25 @@ struct TurnCache {
     Turn turn{1, 0}; // the table holds atan2(0, 0) = 0 at the centre
 };
 
+// 1 / sqrt(n) for every n = row^2 + col^2 a grid point can have (rows and columns within
+// +-128), worked out once: a table turn reads its inverse length instead of waiting on a square
+// root and a division, the two slowest operations of the body layout.
+class InverseRoots {
+public:
+    static constexpr int kSize = 2 * 128 * 128 + 1;
+    InverseRoots() {
+        for (int n = 1; n < kSize; ++n) roots_[static_cast<size_t>(n)] = 1 / std::sqrt(static_cast<double>(n));
+    }
+    double operator[](int n) const { return roots_[static_cast<size_t>(n)]; }
+
+private:
+    std::array<double, kSize> roots_{};
+};
+inline const InverseRoots& inverseRoots() {
+    static const InverseRoots roots;
+    return roots;
+}
+
 inline Turn tableTurnAt(double dx, double dy, double s, TurnCache& cache) {
     const int row = static_cast<int>(s * dy + 128) - 128;
     const int col = static_cast<int>(s * dx + 128) - 128;
@@ -39,7 +59,7 @@ inline Turn tableTurnAt(double dx, double dy, double s, TurnCache& cache) {
     cache.col = col;
     if (row == 0 && col == 0) cache.turn = {1, 0};
     else {
-        const double inverse = 1 / std::sqrt(static_cast<double>(row * row + col * col));
+        const double inverse = inverseRoots()[row * row + col * col];
         cache.turn = {col * inverse, row * inverse};
     }
     return cache.turn;

@@ -19,16 +19,11 @@ bool QuadRun::addAround(const Image& image, const Matrix& m, float alpha, const 
     const float tx = static_cast<float>(m.tx), ty = static_cast<float>(m.ty);
     const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
     const float du = w > 0 ? (r.u1() - r.u0()) / w : 0, dv = h > 0 ? (r.v1() - r.v0()) / h : 0;
-    const float xs[4] = {0, hole.x0, hole.x1, w}, ys[4] = {0, hole.y0, hole.y1, h};
-    float ax[4], bx[4], cy[4], dy[4], us[4], vs[4];
-    for (int i = 0; i < 4; ++i) {
-        ax[i] = a * xs[i];
-        bx[i] = b * xs[i];
-        cy[i] = c * ys[i];
-        dy[i] = d * ys[i];
-        us[i] = r.u0() + du * xs[i];
-        vs[i] = r.v0() + dv * ys[i];
-    }
+    // The four edges across and down as one register each: built from scalars in memory, they
+    // would be read back whole from halves just written, which waits for the writes to land.
+    using Four = float __attribute__((vector_size(16)));
+    const Four xs{0, hole.x0, hole.x1, w}, ys{0, hole.y0, hole.y1, h};
+    const Four ax = a * xs, bx = b * xs, cy = c * ys, dy = d * ys, us = r.u0() + du * xs, vs = r.v0() + dv * ys;
     // Room for all four at once: one size check instead of one per part.
     const size_t first = quads_.size();
     quads_.resize(first + 4);
