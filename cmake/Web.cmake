@@ -79,13 +79,17 @@ function(kv_web_page target)
     file(COPY ${font} DESTINATION ${fonts_dir})
   endforeach()
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # Our own SDL resumes the page's audio at the first touch or key through these. The names
+  # start with '$', which no shell may see: emcc reads them from a file.
+  set(library_funcs ${PROJECT_BINARY_DIR}/library-funcs.txt)
+  file(WRITE ${library_funcs} "$autoResumeAudioContext\n$dynCall\n")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=4194304
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
     -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
     "-sEXPORTED_FUNCTIONS=['_main','_kv_state','_kv_frames','_kv_dialog_answer','_kv_text_input','_kv_save']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS']"
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}
     -sENVIRONMENT=web
     "SHELL:--preload-file ${fonts_dir}@/fonts")
   set(page ${PROJECT_SOURCE_DIR}/web/index.html)

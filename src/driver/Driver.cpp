@@ -59,9 +59,9 @@ bool writeText(const std::string& path, const std::string& text) {
 // Everything one run of the game needs, wired together; the App's frames drive it.
 class Session : public AppListener {
 public:
-    Session(const Args& args, const Settings& settings, std::vector<ScriptEvent> script)
-        : args_(args), settings_(settings), script_(std::move(script)), random_(args.seed.value_or(Random::freshSeed())),
-          stage_(args.headless && !args.realtime ? static_cast<Clock&>(virtualClock_) : wallClock_, random_) {}
+    Session(Args args, Settings settings, std::vector<ScriptEvent> script)
+        : args_(std::move(args)), settings_(std::move(settings)), script_(std::move(script)), random_(args_.seed.value_or(Random::freshSeed())),
+          stage_(args_.headless && !args_.realtime ? static_cast<Clock&>(virtualClock_) : wallClock_, random_) {}
 
     int run();
 
@@ -89,8 +89,9 @@ private:
     bool finish();
     int end();
 
-    const Args& args_;
-    const Settings& settings_;
+    // Copies: in the browser the session outlives the stack it was made on (runLoop).
+    const Args args_;
+    const Settings settings_;
     std::vector<ScriptEvent> script_;
     size_t nextEvent_ = 0;
     long long frame_ = 0;
@@ -418,8 +419,10 @@ int runGame(const Args& args) {
         Settings settings = args.configFile.empty() ? Settings() : Settings::load(args.configFile);
         std::vector<ScriptEvent> script;
         if (!args.inputFile.empty()) script = parseInputScript(readText(args.inputFile, "input", kScriptJsonBytes));
-        Session session(args, settings, std::move(script));
-        return session.run();
+        // On the heap: in the browser runLoop gives up this function's stack and the session
+        // goes on from the page's frames.
+        auto session = std::make_unique<Session>(args, std::move(settings), std::move(script));
+        return session->run();
     } catch (const ScriptError& error) {
         std::fprintf(stderr, "kelvora: %s: %s\n", args.inputFile.c_str(), error.what());
     } catch (const std::runtime_error& error) {

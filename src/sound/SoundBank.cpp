@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Memory.h"
+#include "platform/core/Workers.h"
 
 namespace kv {
 namespace {
@@ -19,7 +20,7 @@ Sound load(Audio& audio, const SoundSource& source) {
 
 std::future<Pcm> startMaking(const Audio& audio, const SoundSource& music) {
     if (!audio.needsSamples()) return {};
-    return std::async(std::launch::async, [make = music.make] {
+    return runAside([make = music.make] {
         Pcm pcm = make();
         // What the making freed stays with this thread's allocator otherwise.
         returnFreedMemory();
