@@ -87,7 +87,7 @@ function(kv_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=4194304
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
     -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
-    "-sEXPORTED_FUNCTIONS=['_main','_kv_state','_kv_frames','_kv_dialog_answer','_kv_text_input','_kv_save']"
+    "-sEXPORTED_FUNCTIONS=['_main','_kv_state','_kv_frames','_kv_turns_ms','_kv_dialog_answer','_kv_text_input','_kv_save']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS']"
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}
     -sENVIRONMENT=web

@@ -14,15 +14,18 @@ namespace {
 
 Loop current;
 long long framesDrawn = 0;
+double turnsMs = 0; // the time spent in the game's own frames, for the page's figures
 std::string lastState; // kept until the next call, for the page to read
 
 void frame() {
     bool more = false;
+    const double started = emscripten_get_now();
     try {
         more = current.turn();
     } catch (const std::exception& error) {
         log::line(std::string("the frame failed: ") + error.what());
     }
+    turnsMs += emscripten_get_now() - started;
     if (!more) {
         emscripten_cancel_main_loop();
         if (current.save) current.save();
@@ -47,6 +50,8 @@ extern "C" {
 
 // A double: JavaScript takes no 64-bit integer from here.
 EMSCRIPTEN_KEEPALIVE double kv_frames() { return static_cast<double>(kv::framesDrawn); }
+
+EMSCRIPTEN_KEEPALIVE double kv_turns_ms() { return kv::turnsMs; }
 
 EMSCRIPTEN_KEEPALIVE const char* kv_state() {
     try {
