@@ -370,8 +370,6 @@ bool Session::turn() {
     }
     if (args_.headless && args_.realtime)
         std::this_thread::sleep_until(started_ + std::chrono::duration<double, std::milli>(frame_ * args_.frameMs));
-    else if (!args_.headless && main_->logic() && main_->logic()->rendering_paused)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ++frame_;
     return true;
 }
@@ -385,7 +383,8 @@ int Session::run() {
     main_->configureServices(*http_, settings_);
     started_ = std::chrono::steady_clock::now();
     frame_ = 1;
-    runLoop({[this] { return turn(); }, [this] { main_->flushStores(); }, [this] { return state().dump(2); }});
+    runLoop({[this] { return turn(); }, [this] { main_->flushStores(); }, [this] { return state().dump(2); },
+             [this] { return !args_.headless && main_->logic() && main_->logic()->rendering_paused; }});
     return end();
 }
 

@@ -14,6 +14,9 @@ struct Loop {
     std::function<void()> save;
     // The state of the game as JSON text, for a page's tests (window.kelvora.dump()).
     std::function<std::string()> state;
+    // True while the game draws nothing (in the background): natively the loop then rests
+    // between frames; a browser slows a hidden page's frames by itself.
+    std::function<bool()> resting;
 };
 
 // Natively: calls turn until it returns false, then returns. In the browser the page's animation
