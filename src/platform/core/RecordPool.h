@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -26,11 +27,16 @@ public:
     void deallocate(void* block, size_t bytes, size_t alignment);
 
 private:
-    static constexpr size_t kChunkBytes = 16 << 10;
+    // Each chunk twice the last, up to the largest: a match that grows needs few of them.
+    static constexpr size_t kFirstChunkBytes = 16 << 10;
+    static constexpr size_t kLargestChunkBytes = 1 << 20;
     static bool pooled(size_t bytes, size_t alignment) { return bytes <= kMaxPooled && alignment <= kStep; }
+    static size_t sizeClass(size_t bytes) { return (std::max<size_t>(bytes, 1) + kStep - 1) / kStep - 1; }
 
-    std::array<std::vector<void*>, kMaxPooled / kStep> free_;
+    // The freed blocks of each size, linked through their own first bytes: freeing allocates nothing.
+    std::array<void*, kMaxPooled / kStep> free_{};
     std::vector<std::unique_ptr<std::byte[]>> chunks_;
+    size_t chunkBytes_ = kFirstChunkBytes;
     std::byte* next_ = nullptr; // the unused rest of the last chunk
     size_t left_ = 0;
 };

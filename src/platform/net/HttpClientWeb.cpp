@@ -120,7 +120,11 @@ void HttpClient::Impl::end(Transfer& t, HttpResult::Failure failure, std::string
     complete(t, std::move(result));
 }
 
-HttpClient::HttpClient(HttpOptions, Post post) : impl_(std::make_unique<Impl>()) { impl_->post = std::move(post); }
+// The browser checks every certificate against its own trust: a page cannot name others.
+HttpClient::HttpClient(HttpOptions options, Post post) : impl_(std::make_unique<Impl>()) {
+    if (!options.caFile.empty()) log::line("http: the page trusts the browser's certificates; caFile is not used");
+    impl_->post = std::move(post);
+}
 
 HttpClient::~HttpClient() {
     for (auto& t : impl_->transfers) {
