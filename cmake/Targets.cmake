@@ -2,7 +2,9 @@
 # them errors.
 function(kv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                         -Wno-missing-field-initializers $<$<BOOL:${KV_WERROR}>:-Werror>)
+                         -Wno-missing-field-initializers $<$<BOOL:${KV_WERROR}>:-Werror>
+                         # The page's EM_ASM JavaScript names its arguments $0, $1, ...
+                         $<$<BOOL:${EMSCRIPTEN}>:-Wno-dollar-in-identifier-extension>)
 endfunction()
 
 # A library made of every .cpp below the given folders (new files are picked up on the next build),

@@ -58,8 +58,6 @@ add_library(Threads::Threads ALIAS kv_web_threads)
 # library comes in.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# EM_ASM's JavaScript names its arguments $0, $1, ...
-add_compile_options(-Wno-dollar-in-identifier-extension)
 
 # The fonts that Fonts.cpp asks for by family, from Debian's font packages.
 set(KV_WEB_FONTS
