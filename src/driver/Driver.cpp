@@ -6,6 +6,7 @@
 #include "driver/Screenshot.h"
 #include "game/Main.h"
 #include "platform/app/App.h"
+#include "platform/app/Loop.h"
 #include "platform/app/QuitSignals.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/BoundedFile.h"
@@ -58,9 +59,9 @@ bool writeText(const std::string& path, const std::string& text) {
 // Everything one run of the game needs, wired together; the App's frames drive it.
 class Session : public AppListener {
 public:
-    Session(const Args& args, const Settings& settings, std::vector<ScriptEvent> script)
-        : args_(args), settings_(settings), script_(std::move(script)), random_(args.seed.value_or(Random::freshSeed())),
-          stage_(args.headless && !args.realtime ? static_cast<Clock&>(virtualClock_) : wallClock_, random_) {}
+    Session(Args args, Settings settings, std::vector<ScriptEvent> script)
+        : args_(std::move(args)), settings_(std::move(settings)), script_(std::move(script)), random_(args_.seed.value_or(Random::freshSeed())),
+          stage_(args_.headless && !args_.realtime ? static_cast<Clock&>(virtualClock_) : wallClock_, random_) {}
 
     int run();
 
@@ -83,14 +84,19 @@ private:
     void pressPlayWhenReady();
     void render();
     bool screenshot(const std::string& path);
+    bool turn();
+    nlohmann::json state() const;
     bool finish();
+    int end();
 
-    const Args& args_;
-    const Settings& settings_;
+    // Copies: in the browser the session outlives the stack it was made on (runLoop).
+    const Args args_;
+    const Settings settings_;
     std::vector<ScriptEvent> script_;
     size_t nextEvent_ = 0;
     long long frame_ = 0;
     long long framesRun_ = 0;
+    std::chrono::steady_clock::time_point started_;
 
     WallClock wallClock_;
     VirtualClock virtualClock_;
@@ -319,18 +325,23 @@ bool Session::screenshot(const std::string& path) {
     return true;
 }
 
+// The dump: the world as the game holds it, and how the run went.
+nlohmann::json Session::state() const {
+    nlohmann::json state = dumpState(*main_);
+    if (scriptedDialogs_) state["dialogs"] = dumpDialogs(scriptedDialogs_->shown());
+    state["frames"] = frame_;
+    state["frames_run"] = framesRun_;
+    state["draw_calls"] = renderer_->drawCalls();
+    state["seed"] = args_.seed ? nlohmann::json(*args_.seed) : nlohmann::json(nullptr);
+    state["peaks"] = peaks_;
+    return state;
+}
+
 bool Session::finish() {
     bool ok = true;
     if (!args_.screenshotFile.empty()) ok = screenshot(args_.screenshotFile) && ok;
     if (!args_.dumpFile.empty()) {
-        nlohmann::json state = dumpState(*main_);
-        if (scriptedDialogs_) state["dialogs"] = dumpDialogs(scriptedDialogs_->shown());
-        state["frames"] = frame_;
-        state["frames_run"] = framesRun_;
-        state["draw_calls"] = renderer_->drawCalls();
-        state["seed"] = args_.seed ? nlohmann::json(*args_.seed) : nlohmann::json(nullptr);
-        state["peaks"] = peaks_;
-        if (!writeText(args_.dumpFile, state.dump(2) + "\n")) {
+        if (!writeText(args_.dumpFile, state().dump(2) + "\n")) {
             std::fprintf(stderr, "kelvora: cannot write the dump %s\n", args_.dumpFile.c_str());
             ok = false;
         }
@@ -345,6 +356,24 @@ bool Session::finish() {
     return ok;
 }
 
+// One frame of the run; false once the run is over.
+bool Session::turn() {
+    if (args_.frames && frame_ > *args_.frames) return false;
+    if (frame_ > 1) virtualClock_.advance(args_.frameMs);
+    applyScript(frame_);
+    if (!app_.step(*this)) return false;
+    if (args_.screenshotEvery > 0 && frame_ % args_.screenshotEvery == 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06lld.png", frame_);
+        fs::create_directories(args_.screenshotDir);
+        screenshot((fs::path(args_.screenshotDir) / name).string());
+    }
+    if (args_.headless && args_.realtime)
+        std::this_thread::sleep_until(started_ + std::chrono::duration<double, std::milli>(frame_ * args_.frameMs));
+    ++frame_;
+    return true;
+}
+
 int Session::run() {
     if (!open()) return 2;
     fillStage();
@@ -352,22 +381,14 @@ int Session::run() {
     main_ = std::make_unique<Main>(stage_);
     main_->app().configureCloud(*http_, cloudSettings(settings_), stage_.clock);
     main_->configureServices(*http_, settings_);
-    auto started = std::chrono::steady_clock::now();
-    for (frame_ = 1; !args_.frames || frame_ <= *args_.frames; ++frame_) {
-        if (frame_ > 1) virtualClock_.advance(args_.frameMs);
-        applyScript(frame_);
-        if (!app_.step(*this)) break;
-        if (args_.screenshotEvery > 0 && frame_ % args_.screenshotEvery == 0) {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame-%06lld.png", frame_);
-            fs::create_directories(args_.screenshotDir);
-            screenshot((fs::path(args_.screenshotDir) / name).string());
-        }
-        if (args_.headless && args_.realtime)
-            std::this_thread::sleep_until(started + std::chrono::duration<double, std::milli>(frame_ * args_.frameMs));
-        else if (!args_.headless && main_->logic() && main_->logic()->rendering_paused)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    started_ = std::chrono::steady_clock::now();
+    frame_ = 1;
+    runLoop({[this] { return turn(); }, [this] { main_->flushStores(); }, [this] { return state().dump(2); },
+             [this] { return !args_.headless && main_->logic() && main_->logic()->rendering_paused; }});
+    return end();
+}
+
+int Session::end() {
     if (args_.frames && frame_ > *args_.frames) frame_ = *args_.frames;
     // Every way out (the last frame, a closed window, a quit signal) keeps what the player set.
     main_->flushStores();
@@ -397,8 +418,10 @@ int runGame(const Args& args) {
         Settings settings = args.configFile.empty() ? Settings() : Settings::load(args.configFile);
         std::vector<ScriptEvent> script;
         if (!args.inputFile.empty()) script = parseInputScript(readText(args.inputFile, "input", kScriptJsonBytes));
-        Session session(args, settings, std::move(script));
-        return session.run();
+        // On the heap: in the browser runLoop gives up this function's stack and the session
+        // goes on from the page's frames.
+        auto session = std::make_unique<Session>(args, std::move(settings), std::move(script));
+        return session->run();
     } catch (const ScriptError& error) {
         std::fprintf(stderr, "kelvora: %s: %s\n", args.inputFile.c_str(), error.what());
     } catch (const std::runtime_error& error) {

@@ -3,6 +3,7 @@
 #include "platform/bitmap/ClipPlacement.h"
 #include "platform/bitmap/Graphics.h"
 #include "platform/core/Log.h"
+#include "platform/core/Workers.h"
 #include "render/RectanglePacker.h"
 
 #include <algorithm>
@@ -133,7 +134,7 @@ void Textures::finishTextures() {
     sprite_textures.resize(static_cast<size_t>(sheets));
     // The sheets share no record: each is packed and converted on a thread of its own.
     std::vector<std::future<void>> others;
-    for (int s = 1; s < sheets; ++s) others.push_back(std::async(std::launch::async, [this, s] { finishSheet(s); }));
+    for (int s = 1; s < sheets; ++s) others.push_back(runAside([this, s] { finishSheet(s); }));
     if (sheets > 0) finishSheet(0);
     for (std::future<void>& f : others) f.get();
 }

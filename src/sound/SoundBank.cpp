@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Memory.h"
+#include "platform/core/Workers.h"
 
 #include <sys/resource.h>
 
@@ -21,10 +22,10 @@ Sound load(Audio& audio, const SoundSource& source) {
 
 std::future<Pcm> startMaking(const Audio& audio, const SoundSource& music) {
     if (!audio.needsSamples()) return {};
-    return std::async(std::launch::async, [make = music.make] {
+    return runAside([make = music.make] {
         // Start-up (the art, the first frames) comes first where processors are few: the music
         // is first wanted when a match starts, seconds later. On Linux the nice value is the
-        // calling thread's own.
+        // calling thread's own; where the work runs inline (the page) the call changes nothing.
         setpriority(PRIO_PROCESS, 0, 10);
         Pcm pcm = make();
         // What the making freed stays with this thread's allocator otherwise.

@@ -165,7 +165,10 @@ bool PromoImages::fresh(const fs::path& path) const {
     std::error_code error;
     auto written = fs::last_write_time(path, error);
     if (error) return true;
-    auto sinceEpoch = std::chrono::file_clock::to_sys(written).time_since_epoch();
+    // The file clock's time on the system clock, through both clocks' present: not every C++
+    // library converts between them.
+    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch() -
+                      std::chrono::duration_cast<std::chrono::system_clock::duration>(fs::file_time_type::clock::now() - written);
     double writtenMs = std::chrono::duration<double, std::milli>(sinceEpoch).count();
     return clock_.now() - writtenMs <= kFreshMs;
 }

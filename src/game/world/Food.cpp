@@ -22,7 +22,7 @@ Food& World::newFood(double x, double y, double size, bool moving, int colour) {
     auto& held = w.foods[slot];
     // A pellet that left the world and that nobody holds any more is made over in place.
     if (held && held.use_count() == 1) *held = Food{};
-    else held = std::allocate_shared<Food>(std::pmr::polymorphic_allocator<Food>(&w.record_memory));
+    else held = std::allocate_shared<Food>(PoolAllocator<Food>(&w.record_memory));
 
     Food& f = *held;
     f.xx = f.rx = x;

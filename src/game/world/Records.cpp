@@ -59,7 +59,7 @@ std::shared_ptr<Snake> World::takeSnake() {
         w.spare_snakes.pop_back();
         clearKeepingRoom(*record);
     }
-    return {record.release(), ReturnSnake{&w}, std::pmr::polymorphic_allocator<Snake>(&w.record_memory)};
+    return {record.release(), ReturnSnake{&w}, PoolAllocator<Snake>(&w.record_memory)};
 }
 
 SnakePoints World::takeBody() {

@@ -6,10 +6,10 @@
 #include "game/world/FoodBatch.h"
 #include "game/world/Snake.h"
 #include "game/world/SnakePointDeadpool.h"
+#include "platform/core/RecordPool.h"
 
 #include <array>
 #include <memory>
-#include <memory_resource>
 #include <numbers>
 #include <unordered_map>
 #include <vector>
@@ -48,7 +48,7 @@ struct WorldState {
     // entries). Freed blocks are kept for the next record, so that births, deaths and dropped
     // food allocate nothing once a match has warmed up. Declared first: it outlives every
     // record and every weak reference to one.
-    std::pmr::unsynchronized_pool_resource record_memory;
+    RecordPool record_memory;
     // Snakes that left the world, their buffers kept for the next birth (Records.cpp).
     std::vector<std::unique_ptr<Snake>> spare_snakes = withRoom<std::unique_ptr<Snake>>(kSpareRecords);
     // Empty point lists with their room, handed to whoever lays out a new body.
@@ -57,7 +57,10 @@ struct WorldState {
     SnakePointDeadpool points_dp;
 
     std::vector<std::shared_ptr<Snake>> snakes; // newest at index 0
-    std::pmr::unordered_map<int, std::shared_ptr<Snake>> os{&record_memory}; // living snakes by id
+    // Living snakes by id.
+    std::unordered_map<int, std::shared_ptr<Snake>, std::hash<int>, std::equal_to<int>,
+                       PoolAllocator<std::pair<const int, std::shared_ptr<Snake>>>>
+        os{&record_memory};
     std::shared_ptr<Snake> snake; // the player's (or the preview) snake; also in snakes
     // Valid entries are 0..totalFoods. Slots above keep pellets that left the world, so that a
     // new pellet can reuse one nobody refers to any more.

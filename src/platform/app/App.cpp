@@ -424,8 +424,4 @@ std::string App::systemLanguage() const {
     return "en";
 }
 
-void App::startTextInput() { SDL_StartTextInput(); }
-void App::stopTextInput() { SDL_StopTextInput(); }
-bool App::textInputActive() const { return SDL_IsTextInputActive() == SDL_TRUE; }
-
 } // namespace kv

@@ -5,7 +5,8 @@
 namespace kv {
 
 namespace {
-bool set(const char* name) {
+// Only a desktop Linux asks: elsewhere there is always a display.
+[[maybe_unused]] bool set(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
 }

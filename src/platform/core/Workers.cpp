@@ -10,6 +10,8 @@ namespace {
 constexpr unsigned kMaxDefaultThreads = 3;
 }
 
+const std::launch kAsideLaunch = std::launch::async;
+
 unsigned usableProcessors() {
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));

@@ -16,6 +16,13 @@ namespace kv {
 // machine has).
 unsigned usableProcessors();
 
+// How runAside() starts its work: on a thread of its own, or where there are no threads (the
+// page) when its result is first asked for.
+extern const std::launch kAsideLaunch;
+
+// One piece of work beside the caller's, for work that takes long and is waited for late.
+template <class F> auto runAside(F work) { return std::async(kAsideLaunch, std::move(work)); }
+
 // A few threads that run pure work (no display, no shared state) handed to them in order. Each
 // piece of work gives a future; an exception thrown by the work comes out of the future's get().
 // The destructor finishes the work already handed over, then stops the threads.

@@ -3,6 +3,7 @@
 #include "platform/core/BoundedFile.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "platform/store/SyncDirectory.h"
 
 #include <cerrno>
 #include <chrono>
@@ -74,15 +75,6 @@ int writeSynced(const fs::path& path, const std::string& text) {
     }
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
-    return error;
-}
-
-// The rename is only durable once the directory entry itself is on disk; 0 or the errno.
-int syncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
     return error;
 }
 

@@ -1,50 +1,22 @@
 #include "platform/text/Fonts.h"
 
 #include "platform/core/Log.h"
+#include "platform/text/FontRequest.h"
 #include "platform/text/Font.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <memory>
 
 namespace kv {
 
 namespace {
-struct Request {
-    std::string family;
-    bool bold = false;
-};
-
 struct Entry {
     std::optional<FontInfo> info;
     cairo_font_face_t* face = nullptr; // kept for the whole run
 };
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
-}
-
-// The art names commercial faces; these free fonts stand in for them.
-Request request(std::string_view face, bool bold) {
-    constexpr std::string_view kBold = " Bold";
-    if (face.size() > kBold.size() && sameName(face.substr(face.size() - kBold.size()), kBold)) {
-        face.remove_suffix(kBold.size());
-        bold = true;
-    }
-    static const std::pair<std::string_view, std::string_view> kStandIns[] = {
-        {"Arial", "Liberation Sans"},
-        {"Helvetica", "Liberation Sans"},
-        {"Verdana", "DejaVu Sans"},
-    };
-    for (auto [name, standIn] : kStandIns)
-        if (sameName(face, name)) return {std::string(standIn), bold};
-    return {std::string(face), bold};
-}
 
 std::string text(FcPattern* p, const char* key) {
     FcChar8* value = nullptr;
@@ -61,7 +33,7 @@ void setInteger(FcPattern* p, const char* key, int value) {
     FcPatternAddInteger(p, key, value);
 }
 
-Entry resolve(const Request& want) {
+Entry resolve(const FontRequest& want) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(want.family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, want.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -78,7 +50,7 @@ Entry resolve(const Request& want) {
     int weight = FC_WEIGHT_REGULAR;
     FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
     FontInfo info{text(match, FC_FAMILY), text(match, FC_STYLE), text(match, FC_FILE), weight >= FC_WEIGHT_BOLD};
-    if (!sameName(info.family, want.family))
+    if (!sameFontName(info.family, want.family))
         log::line("fonts: \"" + want.family + "\" is not installed, using \"" + info.family + "\" (" +
                   info.file.string() + ")");
     // Grey-scale coverage without hinting: glyphs end up in textures that are scaled and turned,
@@ -94,7 +66,7 @@ Entry resolve(const Request& want) {
 
 const Entry& entry(std::string_view face, bool bold) {
     static std::map<std::string, Entry> cache;
-    Request want = request(face, bold);
+    FontRequest want = fontRequest(face, bold);
     std::string key = want.family + (want.bold ? "|bold" : "|regular");
     auto it = cache.find(key);
     if (it == cache.end()) it = cache.emplace(key, resolve(want)).first;

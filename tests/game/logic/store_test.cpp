@@ -25,6 +25,21 @@ TEST(CanonicalNumber, OnlyTheCanonicalDecimalTextCounts) {
     }
 }
 
+// The stored best length is this text: the shortest digits that read back as the number, never an
+// exponent, and whole numbers from 2^53 on written out as they are held.
+TEST(DecimalText, ShortestFixedPointThatReadsBack) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (Case c : {Case{0, "0"}, Case{-0.0, "-0"}, Case{2.5, "2.5"}, Case{-3, "-3"}, Case{0.1, "0.1"},
+                   Case{1.0 / 3, "0.3333333333333333"}, Case{1e-7, "0.0000001"}, Case{123.456, "123.456"},
+                   Case{100000, "100000"}, Case{6371.25, "6371.25"}, Case{9007199254740991, "9007199254740991"},
+                   Case{1e20, "100000000000000000000"}, Case{1e23, "99999999999999991611392"}}) {
+        EXPECT_EQ(decimalText(c.value), c.text) << c.text;
+    }
+}
+
 TEST_F(LogicFixture, TwoWritesNineHundredMsApartAreFlushedOnceAfterTheFirstPlusOneSecond) {
     build();
     frames(8);
