@@ -257,7 +257,7 @@ void Session::pressPlayWhenReady() {
     if (args_.autopilot && !played_) logic->autopilot = true;
     bool again = args_.autopilot && !logic->playing && logic->dead_mtm == -1;
     if (!args_.play || (played_ && !again)) return;
-    const auto& play = logic->offlinebtn;
+    const auto& play = logic->menu.offlinebtn;
     if (logic->ccfr < 8 || !play || play->disabled) return;
     played_ = true;
     const Rect r = play->ii->bounds(nullptr);

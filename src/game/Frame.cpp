@@ -10,17 +10,17 @@ namespace kv {
 void Logic::onFrame() {
     if (ccfr != 8) ccfr += 1;
     advanceClock();
-    animateControls();
-    pulseBadge();
+    controls.animateControls();
+    menu.pulseBadge();
     fadeScreens();
     flushSoIfDue();
     if (rendering_paused) return;
-    if (choosing_skin) wavePreview();
+    if (choosing_skin) chooser.wavePreview();
     external_oef();
-    shadePressedButtons();
-    if (jcfr != 1) trimNickname();
+    buttons.shadePressedButtons();
+    if (jcfr != 1) menu.trimNickname();
     fadeMenuOut();
-    if (jcfr < 1) turnSpinner();
+    if (jcfr < 1) menu.turnSpinner();
     returnToMenu();
     fadeName();
     if (!choosing_skin) stepWorld();
@@ -38,9 +38,9 @@ void Logic::fadeMenuOut() {
     if (jcfr >= 1) {
         jcfr = 1;
         if (login_layer) login_layer->visible = false;
-        nicknameOnOverlay(false);
+        settings.nicknameOnOverlay(false);
     }
-    setMenuLook(1 + jcfr * jcfr * jcfr, 1 - jcfr);
+    menu.setMenuLook(1 + jcfr * jcfr * jcfr, 1 - jcfr);
 }
 
 // After a death the hooks run once, then the menu zooms back in and the world is reset.
@@ -59,7 +59,7 @@ void Logic::returnToMenu() {
         playing = false;
         if (choosing_skin || single_player) resetGame();
     }
-    setMenuLook(1 + 0.5 * std::pow(jcfr, 1.5), 1 - jcfr);
+    menu.setMenuLook(1 + 0.5 * std::pow(jcfr, 1.5), 1 - jcfr);
 }
 
 bool Logic::periodDue(double& lastRun, double period) {
@@ -102,8 +102,8 @@ void Logic::animateFood() { food.animate(); }
 
 // The skin chooser fades before the settings screen, which lies above it.
 void Logic::fadeScreens() {
-    fadeSkinChooser();
-    fadeSettings();
+    chooser.fadeSkinChooser();
+    settings.fadeSettings();
 }
 
 } // namespace kv

@@ -34,17 +34,32 @@ namespace kv {
 
 // The game controller: owns the world, the frame loop, the screens, the textures and the store
 // "game". The screens and controls are parts of their own, each with its narrow view of the rest,
-// wired here; they and the state structs are bases, so that their fields keep the short names
-// the rest of the game uses.
-class Logic : public WorldState, public LeaderboardState, public DisplayState, public ImageState,
-              public StoreView, public Buttons, public Controls, public SettingsScreen, public SkinChooser,
-              public Menu {
+// wired here. The state structs stay bases, so that the renderer and the world's parts read their
+// fields under the short names the rest of the game uses.
+class Logic : public WorldState, public LeaderboardState, public DisplayState, public ImageState, public StoreView {
 public:
     // Reads the build flags and the store, subscribes to the stage and makes the GPU display.
     Logic(Stage& stage, bool has_ads, bool is_android, bool is_kindle, bool final_build);
     ~Logic();
     Logic(const Logic&) = delete;
     Logic& operator=(const Logic&) = delete;
+
+    // --- frame clock; first, as the screens below bind its ticks when they are made
+    double currentTime = 0;
+    double ltm = 0;
+    double vfr = 0;
+    double fr = 0, lfr = 0;
+    int vfrb = 0;
+    double fr2 = 0, lfr2 = 0;
+    int vfrb2 = 0;
+
+    // --- the screens and controls. Declared before the other parts and the display, so that they
+    // are taken down after the display that holds their nodes.
+    Buttons buttons;
+    Controls controls;
+    SettingsScreen settings;
+    SkinChooser chooser;
+    Menu menu;
 
     // --- start-up and modes (Logic.cpp, Match.cpp)
     // The display root exists: layers, art, tables and screens are built, the frames start.
@@ -187,15 +202,6 @@ public:
     double ccfr = 0;
     double final_score = 0;
     bool built_game = false;
-
-    // --- frame clock
-    double currentTime = 0;
-    double ltm = 0;
-    double vfr = 0;
-    double fr = 0, lfr = 0;
-    int vfrb = 0;
-    double fr2 = 0, lfr2 = 0;
-    int vfrb2 = 0;
 
     // --- periodic steps: the time each last ran
     double lcfsbtm = 0;

@@ -163,8 +163,8 @@ TEST_F(LogicFixture, ChosenValuesAreFlushedByTheNextFrame) {
     frames(8);
     frame(1001);
     logic->setSo("stgalertdone", "1");
-    logic->openSettings();
-    logic->chooseControlMode(ControlMode::joystick);
+    logic->settings.openSettings();
+    logic->settings.chooseControlMode(ControlMode::joystick);
     EXPECT_EQ(storedOnDisk("control_mode"), "");
     frame();
     EXPECT_EQ(storedOnDisk("control_mode"), "3");
