@@ -71,7 +71,9 @@ private:
     std::filesystem::path dataDir_;
     Audio* audio_;
     std::unique_ptr<Store> store_;
-    double lastAdvance_ = -1;
+    // When the sounds were last advanced; kNotYet before the first frame.
+    static constexpr double kNotYet = -1;
+    double lastAdvance_ = kNotYet;
     HttpClient* http_ = nullptr;
     CloudSettings cloudSettings_;
     Clock* clock_ = nullptr;

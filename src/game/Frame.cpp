@@ -32,7 +32,7 @@ void Logic::onFrame() {
 
 // The menu zooms away while a match or the skin preview starts.
 void Logic::fadeMenuOut() {
-    if (!playing || jcfr >= 1 || dead_mtm != -1) return;
+    if (!playing || jcfr >= 1 || dead_mtm != kNoDeath) return;
     jcfr += vfr / 100;
     if (choosing_skin) jcfr += vfr / 90;
     if (jcfr >= 1) {
@@ -45,7 +45,7 @@ void Logic::fadeMenuOut() {
 
 // After a death the hooks run once, then the menu zooms back in and the world is reset.
 void Logic::returnToMenu() {
-    if (dead_mtm == -1 || currentTime - dead_mtm <= 1600) return;
+    if (dead_mtm == kNoDeath || currentTime - dead_mtm <= 1600) return;
     if (!choosing_skin && want_ad) {
         want_ad = false;
         showAd();
@@ -55,7 +55,7 @@ void Logic::returnToMenu() {
     if (choosing_skin) jcfr -= vfrb / 120.0;
     if (jcfr <= 0) {
         jcfr = 0;
-        dead_mtm = -1;
+        dead_mtm = kNoDeath;
         playing = false;
         if (choosing_skin || single_player) resetGame();
     }

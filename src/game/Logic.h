@@ -32,6 +32,11 @@
 namespace kv {
 
 
+// sso_lsmtm while no deferred write waits for the disk.
+constexpr double kNothingPending = -1;
+// sso_retrymtm before any flush has failed.
+constexpr double kNoRetry = -1;
+
 // The game controller: owns the world, the frame loop, the screens, the textures and the store
 // "game". The screens and controls are parts of their own, each with its narrow view of the rest,
 // wired here. The state structs stay bases, so that the renderer and the world's parts read their
@@ -195,7 +200,7 @@ public:
     bool single_player = false;
     bool choosing_skin = false;
     bool ending_skin = false;
-    double dead_mtm = -1;
+    double dead_mtm = kNoDeath; // when the player's snake died
     bool want_ad = false;
     double jcfr = 0;
     bool rendering_paused = false;
@@ -213,13 +218,14 @@ public:
 
     // --- store "game"
     std::unique_ptr<Store> sso;
-    double sso_lsmtm = -1;
+    // When the oldest pending deferred write was made.
+    double sso_lsmtm = kNothingPending;
     // Set while the last deferred flush failed, so that a run of failures is logged once.
     bool sso_failed = false;
     // A pending write the player made on purpose.
     bool sso_chosen = false;
     // After a failure: when to try again, and the wait after the next failure.
-    double sso_retrymtm = -1;
+    double sso_retrymtm = kNoRetry;
     double sso_backoff = 1000;
 
     // --- display

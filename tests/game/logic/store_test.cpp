@@ -44,7 +44,7 @@ TEST_F(LogicFixture, TwoWritesNineHundredMsApartAreFlushedOnceAfterTheFirstPlusO
     frame(1);
     EXPECT_TRUE(onDisk("control_mode"));
     EXPECT_TRUE(onDisk("flipped_controls"));
-    EXPECT_EQ(logic->sso_lsmtm, -1);
+    EXPECT_EQ(logic->sso_lsmtm, kNothingPending);
     auto before = std::filesystem::last_write_time(dir.path() / "game.json");
     frames(120);
     EXPECT_EQ(std::filesystem::last_write_time(dir.path() / "game.json"), before);
@@ -85,7 +85,7 @@ TEST_F(LogicFixture, UnopenableStoreGivesDefaultsAndIgnoresWrites) {
     EXPECT_EQ(logic->sso, nullptr);
     logic->setSo("control_mode", "3");
     EXPECT_EQ(logic->getSo("control_mode"), "");
-    EXPECT_EQ(logic->sso_lsmtm, -1);
+    EXPECT_EQ(logic->sso_lsmtm, kNothingPending);
     frames(100, 20);
 }
 
@@ -169,7 +169,7 @@ TEST_F(LogicFixture, ChosenValuesAreFlushedByTheNextFrame) {
     frame();
     EXPECT_EQ(storedOnDisk("control_mode"), "3");
     EXPECT_EQ(storedOnDisk("stgalertdone"), "1"); // it went along with the chosen one
-    EXPECT_EQ(logic->sso_lsmtm, -1);
+    EXPECT_EQ(logic->sso_lsmtm, kNothingPending);
 
     logic->setSo("stgalertdone", "2");
     frame();
@@ -186,7 +186,7 @@ TEST_F(LogicFixture, GoingToTheBackgroundFlushesPendingWrites) {
     logic->setSo("stgalertdone", "1");
     stage.deactivate();
     EXPECT_EQ(storedOnDisk("stgalertdone"), "1");
-    EXPECT_EQ(logic->sso_lsmtm, -1);
+    EXPECT_EQ(logic->sso_lsmtm, kNothingPending);
 }
 
 } // namespace kv

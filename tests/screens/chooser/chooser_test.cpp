@@ -22,7 +22,7 @@ struct ChooserTest : ScreensFixture {
     }
     // Runs until the chooser has closed and the menu is back.
     void closeFully() {
-        ASSERT_GT(tickUntil([&] { return !logic->choosing_skin && logic->dead_mtm == -1; }), 0);
+        ASSERT_GT(tickUntil([&] { return !logic->choosing_skin && logic->dead_mtm == kNoDeath; }), 0);
     }
     bool chooserButtonsEnabled() const {
         const Logic& g = *logic;
@@ -213,7 +213,7 @@ TEST_F(ChooserTest, OkAfterTheMenuHadGoneBringsItBackAndTheZoomInEndsFirst) {
     EXPECT_EQ(g.login_layer->alpha, 0);
 
     // 84 ticks of zoom-in against 100 of fade-out: the preview goes with the menu's return.
-    const int menuBack = tickUntil([&] { return g.dead_mtm == -1; });
+    const int menuBack = tickUntil([&] { return g.dead_mtm == kNoDeath; });
     EXPECT_NEAR(menuBack, 84 / 2, 1);
     EXPECT_TRUE(g.choosing_skin);
     EXPECT_GT(g.chooser.cska, 0);
@@ -291,7 +291,7 @@ TEST_F(ChooserTest, TheFadeOutsEndLeavesWhatTheMenuStartedMeanwhile) {
     openFully();
     Logic& g = *logic;
     g.chooser.confirmSkin();
-    ASSERT_GT(tickUntil([&] { return g.dead_mtm == -1; }), 0);
+    ASSERT_GT(tickUntil([&] { return g.dead_mtm == kNoDeath; }), 0);
     ASSERT_TRUE(g.choosing_skin);
 
     g.chooser.openSkinChooser(); // refused: the chooser is still closing

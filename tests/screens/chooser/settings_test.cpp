@@ -123,7 +123,7 @@ TEST_F(SettingsTest, TappingATileStoresItsModeAtOnceAndTheNextStartSelectsIt) {
     EXPECT_EQ(count("Click"), 3);
 
     // Never pressing OK: the deferred flush still keeps the mode.
-    tickUntil([&] { return g.sso_lsmtm == -1; }, 200);
+    tickUntil([&] { return g.sso_lsmtm == kNothingPending; }, 200);
     logic.reset();
     prepare();
     EXPECT_EQ(logic->control_mode, ControlMode::joystick);

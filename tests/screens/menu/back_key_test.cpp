@@ -51,7 +51,7 @@ TEST_F(BackKeyTest, LeavesTheSkinChooserAsItsOkButtonDoes) {
         press(key);
         EXPECT_TRUE(logic->ending_skin);
         EXPECT_EQ(logic->getSo("snakercv"), std::to_string(skin));
-        ASSERT_GT(tickUntil([&] { return !logic->choosing_skin && logic->dead_mtm == -1; }), 0);
+        ASSERT_GT(tickUntil([&] { return !logic->choosing_skin && logic->dead_mtm == kNoDeath; }), 0);
         EXPECT_EQ(logic->jcfr, 0);
         logic.reset();
     }
@@ -66,7 +66,7 @@ TEST_F(BackKeyTest, DoesNothingInAMatch) {
     tick();
     EXPECT_TRUE(logic->playing);
     EXPECT_TRUE(logic->single_player);
-    EXPECT_EQ(logic->dead_mtm, -1);
+    EXPECT_EQ(logic->dead_mtm, kNoDeath);
     EXPECT_EQ(logic->jcfr, 1);
     EXPECT_FALSE(logic->settings.settings_shown);
     EXPECT_TRUE(sounds.empty());

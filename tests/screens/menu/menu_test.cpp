@@ -87,7 +87,7 @@ TEST_F(MenuTest, TheBadgePulsesOnTheFirstRunOnlyUntilSettingsIsTapped) {
     EXPECT_TRUE(g.settings.settings_shown);
     EXPECT_EQ(count(sounds, "Click"), 1);
 
-    tickUntil([&] { return g.sso_lsmtm == -1; }); // the store is written
+    tickUntil([&] { return g.sso_lsmtm == kNothingPending; }); // the store is written
     restart();
     EXPECT_FALSE(logic->menu.alert_v);
     EXPECT_FALSE(logic->menu.alert_ii->visible);
@@ -220,7 +220,7 @@ TEST_F(MenuTest, AfterAMatchTheMenuComesBackSmallerLogoFirstThenZoomsIn) {
     EXPECT_NEAR(g.menu.nick.nick_input_mc->scaleX, 1 + 0.5 * std::pow(j, 1.5), 1e-12);
     EXPECT_NEAR(g.menu.nick.nick_input_mc->alpha, 1 - j, 1e-12);
 
-    tickUntil([&] { return g.dead_mtm == -1; });
+    tickUntil([&] { return g.dead_mtm == kNoDeath; });
     EXPECT_EQ(g.jcfr, 0);
     EXPECT_EQ(g.login_layer->alpha, 1);
     EXPECT_EQ(g.menu.nick.nick_input_mc->alpha, 1);

@@ -95,7 +95,7 @@ TEST_F(NicknameTest, ThePromotionalNicknameInCapitalsGivesSkinFortyTwoAndNoName)
 
     // The chooser opens on it later too.
     logic->endSinglePlayer();
-    tickUntil([&] { return logic->dead_mtm == -1; });
+    tickUntil([&] { return logic->dead_mtm == kNoDeath; });
     tap(logic->menu.skinbtn);
     ASSERT_TRUE(logic->choosing_skin);
     EXPECT_EQ(logic->snake->rcv, 42);
