@@ -6,7 +6,7 @@ function(kv_warnings target)
 endfunction()
 
 # A library made of every .cpp below the given folders (new files are picked up on the next build),
-# except those below the folders named after EXCEPT.
+# except those below the folders, or the files, named after EXCEPT.
 function(kv_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCEPT")
   set(sources)
@@ -15,7 +15,7 @@ function(kv_library name)
     list(APPEND sources ${found})
   endforeach()
   foreach(dir IN LISTS arg_EXCEPT)
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}(/|$)")
   endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
