@@ -27,6 +27,7 @@ class Logic;
 // onAdConfEvent once the services have settled.
 class Application {
 public:
+    // The record lives in `dataDir`; with no `audio` the game is silent.
     Application(std::filesystem::path dataDir, Audio* audio);
 
     EventSender onAdConfEvent;

@@ -47,6 +47,7 @@ struct MenuLinks {
 // nickname box on the native overlay above the display.
 class Menu : public MenuState {
 public:
+    // Binds the view; nothing is read until buildMenu.
     explicit Menu(MenuLinks links) : links_(std::move(links)) {}
 
     // The background, logo and the four buttons.

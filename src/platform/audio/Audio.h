@@ -42,10 +42,12 @@ public:
     // every channel is busy or the sound is unknown. `finished` runs (through `post`) when the
     // sound ends by itself, with the channel's id; it never runs once stop() was called for it.
     virtual std::optional<ChannelId> play(SoundId sound, double volume, Finished finished) = 0;
+    // The volume of a channel still playing, and its end; a channel that has ended is ignored.
     virtual void setVolume(ChannelId channel, double volume) = 0;
     virtual void stop(ChannelId channel) = 0;
     // Once per frame on the main thread: lets a device without a clock of its own notice ends.
     virtual void tick() = 0;
+    // How many sounds can play at once.
     virtual int channels() const = 0;
 };
 
