@@ -8,7 +8,7 @@ function(kv_warnings target)
 endfunction()
 
 # A library made of every .cpp below the given folders (new files are picked up on the next build),
-# except those below the folders named after EXCEPT.
+# except those below the folders, or the files, named after EXCEPT.
 function(kv_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCEPT")
   set(sources)
@@ -17,7 +17,7 @@ function(kv_library name)
     list(APPEND sources ${found})
   endforeach()
   foreach(dir IN LISTS arg_EXCEPT)
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}(/|$)")
   endforeach()
   # A platform file with a browser variant beside it (Fonts.cpp, FontsWeb.cpp): the page's build
   # takes the variant in its place, every other build the file itself.

@@ -22,6 +22,7 @@ public:
     // Time away after which a return to the front counts a new session.
     static constexpr double kReturnSyncMs = 5 * 60000.0;
 
+    // Makes the listeners for the backend's answers; destroyed, it takes them off the sender.
     CloudManager(ParseDB& db, AppData& data, const DeviceInfo& device);
     ~CloudManager();
 
@@ -38,6 +39,7 @@ public:
 
     // The application went to the background / came back, at wall-clock time `now` (ms).
     void onDeactivate(double now);
+    // Back after kReturnSyncMs or more away, the records are synchronised again.
     void onActivate(double now);
 
     std::optional<double> deactivateTimeStamp;

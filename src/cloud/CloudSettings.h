@@ -17,6 +17,7 @@ struct CloudSettings {
     std::string caFile;                       // "caFile": certificates to trust for HTTPS
 };
 
+// The backend's address, keys and certificates from the settings file; the keys are kept out of the log.
 CloudSettings cloudSettings(const Settings& settings);
 
 // The advertising id as the cloud sees it: the value "limited" (tracking limited by the user) and

@@ -17,6 +17,7 @@ struct ParseEndpoint {
     std::string appKey;  // X-Parse-Application-Id
     std::string restKey; // X-Parse-REST-API-Key
 
+    // True when the URL and both keys are set.
     bool configured() const { return !apiUrl.empty() && !appKey.empty() && !restKey.empty(); }
 };
 
@@ -35,14 +36,18 @@ public:
     // Records are small: an answer still incomplete after this long is not coming.
     static constexpr long kDeadlineMs = 30000;
 
+    // Sends through `http`; with an endpoint that is not configured every call does nothing.
     Parse(HttpClient& http, ParseEndpoint endpoint);
 
     // True when a backend is configured; the first time it is not, the log says so.
     bool ready();
+    // The base URL every request is made below.
     const std::string& API_URL() const { return endpoint_.apiUrl; }
 
+    // One request to `url` below the API URL; `where` travels as the query's JSON "where" field.
     void Call(const std::string& url, const std::string& method, Params params, Params where, Success success,
               Error error);
+    // A class's records matching `where`, a new record of it, and a change to the record `objectId`.
     void Get(const std::string& className, Params params, Params where, Success success, Error error);
     void Post(const std::string& className, Params params, Success success, Error error);
     void Put(const std::string& className, const std::string& objectId, Params params, Success success, Error error);

@@ -48,6 +48,7 @@ public:
                                                   long long score) const;
     // Consecutive batches of at most kBatchSize sub-requests, in order, one after the other.
     void runBatchRequests(const std::vector<nlohmann::json>& requests);
+    // One ErrorData record of a failure, with the player's pointer once there is a player; no answer is read.
     void saveErrorData(int version, const std::string& message, int id = Error::kNoId,
                        const std::optional<std::string>& name = std::nullopt,
                        const std::optional<std::string>& stacktrace = std::nullopt);

@@ -17,11 +17,15 @@ public:
     // `store` may be null (it failed to open): the record then lives in memory and every flush fails.
     AppData(Store* store, ReportError report);
 
+    // On the first run stores empty identities and the first-run mark; later runs fill in missing
+    // keys and read the identities back.
     void initialize();
     // Copies the identities to the store and flushes (site 3).
     void write();
+    // Whether the player muted the effects or the music; false (and stored) until they did.
     bool sndMuted();
     bool musMuted();
+    // Going to the background: the moment to retry a failed flush.
     void onDeactivate();
     // After a failed flush, one more try (site 7); nothing when the last flush succeeded.
     void retryFlush();

@@ -37,7 +37,9 @@ struct ArgsError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The options of a command line (without the program's name); a bad one throws an ArgsError.
 Args parseArgs(const std::vector<std::string>& argv);
+// The help text: every option with its meaning.
 std::string usage();
 
 } // namespace kv

@@ -261,9 +261,9 @@ void Session::pressPlayWhenReady() {
     Logic* logic = main_->logic();
     if (!logic || !logic->built_game) return;
     if (args_.autopilot && !played_) logic->autopilot = true;
-    bool again = args_.autopilot && !logic->playing && logic->dead_mtm == -1;
+    bool again = args_.autopilot && !logic->playing && logic->dead_mtm == kNoDeath;
     if (!args_.play || (played_ && !again)) return;
-    const auto& play = logic->offlinebtn;
+    const auto& play = logic->menu.offlinebtn;
     if (logic->ccfr < 8 || !play || play->disabled) return;
     played_ = true;
     const Rect r = play->ii->bounds(nullptr);

@@ -66,16 +66,16 @@ void dumpMatch(const Logic& l, nlohmann::json& d) {
 
 // The skin chooser and the settings screen: their fades, flags and the selected mode tile.
 void dumpChooserScreens(const Logic& l, nlohmann::json& d) {
-    d["cska"] = l.cska;
-    d["connected"] = l.connected;
-    d["settings_shown"] = l.settings_shown;
-    d["hiding_settings"] = l.hiding_settings;
-    d["stgsa"] = l.stgsa;
+    d["cska"] = l.chooser.cska;
+    d["connected"] = l.controls.connected;
+    d["settings_shown"] = l.settings.settings_shown;
+    d["hiding_settings"] = l.settings.hiding_settings;
+    d["stgsa"] = l.settings.stgsa;
     d["control_mode"] = modeNumber(l.control_mode);
     nlohmann::json tiles = nlohmann::json::object();
-    if (l.sfa_ii) tiles["sfa_ii"] = l.sfa_ii->alpha;
-    if (l.sff_ii) tiles["sff_ii"] = l.sff_ii->alpha;
-    if (l.sfj_ii) tiles["sfj_ii"] = l.sfj_ii->alpha;
+    if (l.settings.sfa_ii) tiles["sfa_ii"] = l.settings.sfa_ii->alpha;
+    if (l.settings.sff_ii) tiles["sff_ii"] = l.settings.sff_ii->alpha;
+    if (l.settings.sfj_ii) tiles["sfj_ii"] = l.settings.sfj_ii->alpha;
     d["mode_tiles"] = tiles;
 }
 
@@ -83,10 +83,12 @@ void dumpChooserScreens(const Logic& l, nlohmann::json& d) {
 // touch margin (which may reach past the stage's edge) and that margin on its own.
 nlohmann::json dumpButtons(const Logic& l) {
     const std::pair<const char*, const std::shared_ptr<Button>&> named[] = {
-        {"offlinebtn", l.offlinebtn},   {"gamecenterbtn", l.gamecenterbtn}, {"skinbtn", l.skinbtn},
-        {"settingsbtn", l.settingsbtn}, {"sfabtn", l.sfabtn},               {"sffbtn", l.sffbtn},
-        {"sfjbtn", l.sfjbtn},           {"settingsokbtn", l.settingsokbtn}, {"prevskinbtn", l.prevskinbtn},
-        {"nextskinbtn", l.nextskinbtn}, {"skinokbtn", l.skinokbtn}};
+        {"offlinebtn", l.menu.offlinebtn},       {"gamecenterbtn", l.menu.gamecenterbtn},
+        {"skinbtn", l.menu.skinbtn},             {"settingsbtn", l.menu.settingsbtn},
+        {"sfabtn", l.settings.sfabtn},           {"sffbtn", l.settings.sffbtn},
+        {"sfjbtn", l.settings.sfjbtn},           {"settingsokbtn", l.settings.settingsokbtn},
+        {"prevskinbtn", l.chooser.prevskinbtn},  {"nextskinbtn", l.chooser.nextskinbtn},
+        {"skinokbtn", l.chooser.skinokbtn}};
     nlohmann::json buttons = nlohmann::json::object();
     const double px = 1 / l.force_game_scale;
     for (const auto& [name, btn] : named) {
@@ -129,7 +131,7 @@ nlohmann::json dumpLayout(const Logic& l) {
         {"highscore_batch", l.highscore_batch.get()}, {"length_batch", l.length_batch.get()},
         {"boost_ii", l.boost_ii.get()},               {"joystick_bg_ii", l.joystick_bg_ii.get()},
         {"minimap_ii", l.minimap_ii.get()},           {"myloc_ii", l.myloc_ii.get()},
-        {"flippa_ii", l.flippa_ii.get()},             {"nick_input_mc", l.nick.nick_input_mc.get()}};
+        {"flippa_ii", l.flippa_ii.get()},             {"nick_input_mc", l.menu.nick.nick_input_mc.get()}};
     nlohmann::json hud = nlohmann::json::object();
     for (const auto& [name, node] : named)
         if (node) hud[name] = dumpPlace(l, *node);
@@ -139,8 +141,8 @@ nlohmann::json dumpLayout(const Logic& l) {
 
 nlohmann::json dumpFingers(const Logic& l) {
     nlohmann::json fingers = nlohmann::json::array();
-    for (int i = 0; i < l.finger_count; ++i) {
-        const Finger& f = *l.fingers[static_cast<size_t>(i)];
+    for (int i = 0; i < l.controls.finger_count; ++i) {
+        const Finger& f = *l.controls.fingers[static_cast<size_t>(i)];
         fingers.push_back({{"touch_id", f.touch_id}, {"xx", f.xx}, {"yy", f.yy}, {"a", f.a}, {"dead", f.dead},
                            {"accel", f.accel}});
     }
@@ -150,13 +152,13 @@ nlohmann::json dumpFingers(const Logic& l) {
 // The menu: its buttons, the badge, the nickname box and the steering set-up the screens choose.
 void dumpMenu(const Logic& l, nlohmann::json& d) {
     d["buttons"] = dumpButtons(l);
-    d["alert_v"] = l.alert_v;
-    const auto& box = l.nick.nick_input_mc;
-    d["nickname"] = {{"text", l.nick.text()},
-                     {"focused", l.nick.focused()},
+    d["alert_v"] = l.menu.alert_v;
+    const auto& box = l.menu.nick.nick_input_mc;
+    d["nickname"] = {{"text", l.menu.nick.text()},
+                     {"focused", l.menu.nick.focused()},
                      {"on_overlay", box && box->parent() != nullptr},
                      {"alpha", box ? box->alpha : 0.0}};
-    d["flipped_controls"] = l.flipped_controls;
+    d["flipped_controls"] = l.controls.flipped_controls;
     d["fingers"] = dumpFingers(l);
 }
 

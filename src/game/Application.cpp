@@ -75,7 +75,7 @@ void Application::logUncaughtError(std::exception_ptr error, std::string& lastLo
 
 void Application::advance(double now) {
     if (utils) utils->advance();
-    if (sound && lastAdvance_ >= 0) sound->advance(now - lastAdvance_);
+    if (sound && lastAdvance_ != kNotYet) sound->advance(now - lastAdvance_);
     lastAdvance_ = now;
 }
 

@@ -27,6 +27,7 @@ class Logic;
 // onAdConfEvent once the services have settled.
 class Application {
 public:
+    // The record lives in `dataDir`; with no `audio` the game is silent.
     Application(std::filesystem::path dataDir, Audio* audio);
 
     EventSender onAdConfEvent;
@@ -71,7 +72,9 @@ private:
     std::filesystem::path dataDir_;
     Audio* audio_;
     std::unique_ptr<Store> store_;
-    double lastAdvance_ = -1;
+    // When the sounds were last advanced; kNotYet before the first frame.
+    static constexpr double kNotYet = -1;
+    double lastAdvance_ = kNotYet;
     HttpClient* http_ = nullptr;
     CloudSettings cloudSettings_;
     Clock* clock_ = nullptr;

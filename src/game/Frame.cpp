@@ -10,17 +10,17 @@ namespace kv {
 void Logic::onFrame() {
     if (ccfr != 8) ccfr += 1;
     advanceClock();
-    animateControls();
-    pulseBadge();
+    controls.animateControls();
+    menu.pulseBadge();
     fadeScreens();
     flushSoIfDue();
     if (rendering_paused) return;
-    if (choosing_skin) wavePreview();
+    if (choosing_skin) chooser.wavePreview();
     external_oef();
-    shadePressedButtons();
-    if (jcfr != 1) trimNickname();
+    buttons.shadePressedButtons();
+    if (jcfr != 1) menu.trimNickname();
     fadeMenuOut();
-    if (jcfr < 1) turnSpinner();
+    if (jcfr < 1) menu.turnSpinner();
     returnToMenu();
     fadeName();
     if (!choosing_skin) stepWorld();
@@ -32,20 +32,20 @@ void Logic::onFrame() {
 
 // The menu zooms away while a match or the skin preview starts.
 void Logic::fadeMenuOut() {
-    if (!playing || jcfr >= 1 || dead_mtm != -1) return;
+    if (!playing || jcfr >= 1 || dead_mtm != kNoDeath) return;
     jcfr += vfr / 100;
     if (choosing_skin) jcfr += vfr / 90;
     if (jcfr >= 1) {
         jcfr = 1;
         if (login_layer) login_layer->visible = false;
-        nicknameOnOverlay(false);
+        settings.nicknameOnOverlay(false);
     }
-    setMenuLook(1 + jcfr * jcfr * jcfr, 1 - jcfr);
+    menu.setMenuLook(1 + jcfr * jcfr * jcfr, 1 - jcfr);
 }
 
 // After a death the hooks run once, then the menu zooms back in and the world is reset.
 void Logic::returnToMenu() {
-    if (dead_mtm == -1 || currentTime - dead_mtm <= 1600) return;
+    if (dead_mtm == kNoDeath || currentTime - dead_mtm <= 1600) return;
     if (!choosing_skin && want_ad) {
         want_ad = false;
         showAd();
@@ -55,11 +55,11 @@ void Logic::returnToMenu() {
     if (choosing_skin) jcfr -= vfrb / 120.0;
     if (jcfr <= 0) {
         jcfr = 0;
-        dead_mtm = -1;
+        dead_mtm = kNoDeath;
         playing = false;
         if (choosing_skin || single_player) resetGame();
     }
-    setMenuLook(1 + 0.5 * std::pow(jcfr, 1.5), 1 - jcfr);
+    menu.setMenuLook(1 + 0.5 * std::pow(jcfr, 1.5), 1 - jcfr);
 }
 
 bool Logic::periodDue(double& lastRun, double period) {
@@ -102,8 +102,8 @@ void Logic::animateFood() { food.animate(); }
 
 // The skin chooser fades before the settings screen, which lies above it.
 void Logic::fadeScreens() {
-    fadeSkinChooser();
-    fadeSettings();
+    chooser.fadeSkinChooser();
+    settings.fadeSettings();
 }
 
 } // namespace kv

@@ -33,7 +33,7 @@ std::string Logic::getSo(const std::string& key) {
 void Logic::setSo(const std::string& key, const std::string& value) {
     if (!sso) return;
     sso->set(key, value);
-    if (sso_lsmtm == -1) sso_lsmtm = stage.clock.now();
+    if (sso_lsmtm == kNothingPending) sso_lsmtm = stage.clock.now();
 }
 
 void Logic::saveSo(const std::string& key, const std::string& value) {
@@ -45,7 +45,7 @@ void Logic::saveSo(const std::string& key, const std::string& value) {
 // value the player chose goes at once, so that quitting right after keeps it. After a failure the
 // other pending values wait for the retry time, whatever is written meanwhile.
 bool Logic::soFlushDue(double now) const {
-    if (sso_lsmtm == -1) return false;
+    if (sso_lsmtm == kNothingPending) return false;
     if (sso_chosen) return true;
     return sso_failed ? now >= sso_retrymtm : now - sso_lsmtm > 1000;
 }
@@ -63,10 +63,10 @@ void Logic::flushSoWhilePaused() {
 // A failing disk is tried again after 1 s, then after twice the last wait up to 30 s; the run of
 // failures is logged and reported once.
 void Logic::flushSo() {
-    if (sso_lsmtm == -1) return;
+    if (sso_lsmtm == kNothingPending) return;
     sso_chosen = false;
     if (sso->flush()) {
-        sso_lsmtm = -1;
+        sso_lsmtm = kNothingPending;
         sso_failed = false;
         sso_backoff = 1000;
         return;

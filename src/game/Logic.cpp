@@ -25,20 +25,21 @@ bool isPhone(int screenWidth, int screenHeight, double dpi) {
 // The parts' views: references to the fields they read, bound before those are made (nothing
 // reads them yet), and hooks that reach the controller's calls as they are installed later.
 Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool finalBuild)
-    : Buttons(vfr),
-      Controls(ControlsLinks{*this, world, *this, *this, *this, *this, stageRef.clock, currentTime, vfr, ccfr,
+    : buttons(vfr),
+      controls(ControlsLinks{*this, world, *this, *this, buttons, *this, stageRef.clock, currentTime, vfr, ccfr,
                              choosing_skin, single_player, [this](const std::string& name) { playSound(name); }}),
-      SettingsScreen(SettingsScreenLinks{*this, textures, *this, *this, control_mode, vfr,
-                             [this](const std::string& name) { playSound(name); }}),
-      SkinChooser(ChooserLinks{*this, world, skins, textures, glyphs, *this, *this, *this, *this, stageRef.clock, playing,
-                               choosing_skin, ending_skin, dead_mtm, connected, single_player, jcfr, fr, vfr, bsep,
-                               [this] { resetGame(); }, [this] { showGame(); }, [this] { hideControls(); },
-                               [this] { prepareMenuReturn(); }, [this] { stopMusic(); },
-                               [this](const std::string& name) { playSound(name); }}),
-      Menu(MenuLinks{stageRef, *this, textures, *this, *this, playing, dead_mtm, choosing_skin, settings_shown, jcfr,
-                     currentTime, fr, vfr, [this] { startMatch(); }, [this] { openSkinChooser(); },
-                     [this] { openSettings(); }, [this](bool on) { nicknameOnOverlay(on); },
-                     [this](double alpha) { nicknameAlpha(alpha); },
+      settings(SettingsScreenLinks{*this, textures, buttons, *this, control_mode, vfr,
+                                   [this](const std::string& name) { playSound(name); }}),
+      chooser(ChooserLinks{*this, world, skins, textures, glyphs, *this, *this, buttons, *this, stageRef.clock, playing,
+                           choosing_skin, ending_skin, dead_mtm, controls.connected, single_player, jcfr, fr, vfr, bsep,
+                           [this] { resetGame(); }, [this] { showGame(); }, [this] { controls.hideControls(); },
+                           [this] { prepareMenuReturn(); }, [this] { stopMusic(); },
+                           [this](const std::string& name) { playSound(name); }}),
+      menu(MenuLinks{stageRef, *this, textures, buttons, *this, playing, dead_mtm, choosing_skin,
+                     settings.settings_shown, jcfr, currentTime, fr, vfr, [this] { startMatch(); },
+                     [this] { chooser.openSkinChooser(); }, [this] { settings.openSettings(); },
+                     [this](bool on) { settings.nicknameOnOverlay(on); },
+                     [this](double alpha) { settings.nicknameAlpha(alpha); },
                      [this](const std::string& name) { playSound(name); },
                      [this](const std::string& name) { logEvent(name); }}),
       stage(stageRef) {
@@ -59,12 +60,12 @@ Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool f
     if (!sso) log::line("store game: could not be opened; settings take their defaults");
 
     // Touches are ignored until the eighth frame has run.
-    subscriptions_.push_back(
-        stage.touchBegin.subscribe([this](const StageTouch& t) { startTouch(t.id, unitsX(t.x), unitsY(t.y)); }));
-    subscriptions_.push_back(
-        stage.touchMove.subscribe([this](const StageTouch& t) { trackTouch(t.id, unitsX(t.x), unitsY(t.y)); }));
-    subscriptions_.push_back(
-        stage.touchEnd.subscribe([this](const StageTouch& t) { endTouch(t.id, unitsX(t.x), unitsY(t.y)); }));
+    subscriptions_.push_back(stage.touchBegin.subscribe(
+        [this](const StageTouch& t) { controls.startTouch(t.id, unitsX(t.x), unitsY(t.y)); }));
+    subscriptions_.push_back(stage.touchMove.subscribe(
+        [this](const StageTouch& t) { controls.trackTouch(t.id, unitsX(t.x), unitsY(t.y)); }));
+    subscriptions_.push_back(stage.touchEnd.subscribe(
+        [this](const StageTouch& t) { controls.endTouch(t.id, unitsX(t.x), unitsY(t.y)); }));
     // Through the hook, so that the sound the sound system installs later is the one played.
     food.playerAte = [this] { playEat(); };
     // Screens not yet built take the stage's size when they are.
@@ -77,10 +78,10 @@ Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool f
 
     prepareShapes();
 
-    Framework::Settings settings;
-    settings.viewportWidth = stage.stageWidth;
-    settings.viewportHeight = stage.stageHeight;
-    gpu = std::make_unique<Framework>(stage, settings);
+    Framework::Settings view;
+    view.viewportWidth = stage.stageWidth;
+    view.viewportHeight = stage.stageHeight;
+    gpu = std::make_unique<Framework>(stage, view);
 
     subscriptions_.push_back(stage.activate.subscribe([this] { onStageActive(); }));
     subscriptions_.push_back(stage.deactivate.subscribe([this] { onStageDeactivate(); }));
@@ -123,9 +124,9 @@ void Logic::rootCreated() {
     buildScreens();
     settings_alert_shown = getSo("stgalertdone") != "2";
     setSo("stgalertdone", "2");
-    alert_v = settings_alert_shown;
-    if (alert_ii) alert_ii->visible = alert_v;
-    nicknameOnOverlay(true);
+    menu.alert_v = settings_alert_shown;
+    if (menu.alert_ii) menu.alert_ii->visible = menu.alert_v;
+    settings.nicknameOnOverlay(true);
     resize();
     subscriptions_.push_back(gpu->enterFrame.subscribe([this] { onFrame(); }));
     built_game = true;
@@ -139,7 +140,7 @@ void Logic::onStageActive() {
 
 // No frames run in the background, and the system may end the game there without a word.
 void Logic::onStageDeactivate() {
-    cancelPresses();
+    buttons.cancelPresses();
     rendering_paused = true;
     gpu->stop();
     flushSo();
@@ -150,39 +151,39 @@ void Logic::buildTables() { world.buildTables(); }
 void Logic::buildNames() { leaderboard.buildNames(); }
 // The nickname box with the name rule and the overlay calls the match and the settings use.
 void Logic::prepareShapes() {
-    prepareNickname();
-    nicknameOnOverlay = [this](bool on) { putNickOnOverlay(on); };
-    nicknameAlpha = [this](double alpha) { setNickAlpha(alpha); };
-    takeNickname = [this] { return nameRule(); };
+    menu.prepareNickname();
+    settings.nicknameOnOverlay = [this](bool on) { menu.putNickOnOverlay(on); };
+    settings.nicknameAlpha = [this](double alpha) { menu.setNickAlpha(alpha); };
+    takeNickname = [this] { return menu.nameRule(); };
 }
 // The mode tiles are the first buttons; the menu's buttons come between them and the settings
 // OK, then the skin chooser's buttons; the menu's spinner and badge lie above them all.
 void Logic::buildScreens() {
-    buildControls();
-    showControls = [this] { showForMode(); };
-    clearControls = [this] { clearTouches(); };
-    buildSettings();
-    buildMenu();
-    shrinkLogo = [this] { placeSmallLogo(); };
-    prepareMenuReturn = [this] { prepareReturn(); };
-    buildSettingsOk();
-    buildSkinChooser();
-    buildMenuTop(gpu->root());
+    controls.buildControls();
+    showControls = [this] { controls.showForMode(); };
+    clearControls = [this] { controls.clearTouches(); };
+    settings.buildSettings();
+    menu.buildMenu();
+    shrinkLogo = [this] { menu.placeSmallLogo(); };
+    prepareMenuReturn = [this] { menu.prepareReturn(); };
+    settings.buildSettingsOk();
+    chooser.buildSkinChooser();
+    menu.buildMenuTop(gpu->root());
 }
 
 // Runs twice at start-up (the second time with the match's layers in place) and again at every
 // change of the stage's size, menu and match alike: a desktop window can be resized at any time.
 void Logic::resize() {
     layoutScreen();
-    layoutMenu();
-    layoutSettings();
-    layoutSkinChooser();
+    menu.layoutMenu();
+    settings.layoutSettings();
+    chooser.layoutSkinChooser();
     if (!built_game) return;
     rebuildBackground();
     grsz();
     placeOverlayText();
-    layoutControls();
-    layoutMenuBackground();
+    controls.layoutControls();
+    menu.layoutMenuBackground();
 }
 
 // The in-game overlay's text: the leaderboard in a 183-unit column at the top-right, the length
@@ -204,8 +205,8 @@ void Logic::placeOverlayText() {
 // anywhere else (a match included) it does nothing.
 void Logic::onBackKey(std::string_view key) {
     if (key != "Escape" && key != "AC Back") return;
-    if (nick.focused()) return;
-    for (const auto& ok : {settingsokbtn, skinokbtn}) {
+    if (menu.nick.focused()) return;
+    for (const auto& ok : {settings.settingsokbtn, chooser.skinokbtn}) {
         if (!ok || ok->disabled) continue;
         ok->clicked();
         return;

@@ -32,19 +32,39 @@
 namespace kv {
 
 
+// sso_lsmtm while no deferred write waits for the disk.
+constexpr double kNothingPending = -1;
+// sso_retrymtm before any flush has failed.
+constexpr double kNoRetry = -1;
+
 // The game controller: owns the world, the frame loop, the screens, the textures and the store
 // "game". The screens and controls are parts of their own, each with its narrow view of the rest,
-// wired here; they and the state structs are bases, so that their fields keep the short names
-// the rest of the game uses.
-class Logic : public WorldState, public LeaderboardState, public DisplayState, public ImageState,
-              public StoreView, public Buttons, public Controls, public SettingsScreen, public SkinChooser,
-              public Menu {
+// wired here. The state structs stay bases, so that the renderer and the world's parts read their
+// fields under the short names the rest of the game uses.
+class Logic : public WorldState, public LeaderboardState, public DisplayState, public ImageState, public StoreView {
 public:
     // Reads the build flags and the store, subscribes to the stage and makes the GPU display.
     Logic(Stage& stage, bool has_ads, bool is_android, bool is_kindle, bool final_build);
     ~Logic();
     Logic(const Logic&) = delete;
     Logic& operator=(const Logic&) = delete;
+
+    // --- frame clock; first, as the screens below bind its ticks when they are made
+    double currentTime = 0;
+    double ltm = 0;
+    double vfr = 0;
+    double fr = 0, lfr = 0;
+    int vfrb = 0;
+    double fr2 = 0, lfr2 = 0;
+    int vfrb2 = 0;
+
+    // --- the screens and controls. Declared before the other parts and the display, so that they
+    // are taken down after the display that holds their nodes.
+    Buttons buttons;
+    Controls controls;
+    SettingsScreen settings;
+    SkinChooser chooser;
+    Menu menu;
 
     // --- start-up and modes (Logic.cpp, Match.cpp)
     // The display root exists: layers, art, tables and screens are built, the frames start.
@@ -180,22 +200,13 @@ public:
     bool single_player = false;
     bool choosing_skin = false;
     bool ending_skin = false;
-    double dead_mtm = -1;
+    double dead_mtm = kNoDeath; // when the player's snake died
     bool want_ad = false;
     double jcfr = 0;
     bool rendering_paused = false;
     double ccfr = 0;
     double final_score = 0;
     bool built_game = false;
-
-    // --- frame clock
-    double currentTime = 0;
-    double ltm = 0;
-    double vfr = 0;
-    double fr = 0, lfr = 0;
-    int vfrb = 0;
-    double fr2 = 0, lfr2 = 0;
-    int vfrb2 = 0;
 
     // --- periodic steps: the time each last ran
     double lcfsbtm = 0;
@@ -207,13 +218,14 @@ public:
 
     // --- store "game"
     std::unique_ptr<Store> sso;
-    double sso_lsmtm = -1;
+    // When the oldest pending deferred write was made.
+    double sso_lsmtm = kNothingPending;
     // Set while the last deferred flush failed, so that a run of failures is logged once.
     bool sso_failed = false;
     // A pending write the player made on purpose.
     bool sso_chosen = false;
     // After a failure: when to try again, and the wait after the next failure.
-    double sso_retrymtm = -1;
+    double sso_retrymtm = kNoRetry;
     double sso_backoff = 1000;
 
     // --- display

@@ -28,6 +28,7 @@ public:
     // How long the load screen waits for the services' first readiness announcement.
     static constexpr double kStartWaitMs = 5000;
 
+    // Builds the application and the services' facade over the stage; the controller comes later.
     explicit Main(Stage& stage);
     ~Main();
 

@@ -86,7 +86,7 @@ std::string bestLine(Logic& g, const EndWords& words) {
 // pending (the menu is still coming back).
 void Logic::startMatch() {
     logEvent("Play Game");
-    if (playing || dead_mtm != -1) return;
+    if (playing || dead_mtm != kNoDeath) return;
     resetGame();
     world.useMatchConstants();
     world.playerDied = [this] { endSinglePlayer(); };

@@ -45,6 +45,7 @@ public:
     void prepare(Textures& textures);
     // The glyph images; after finishTextures.
     void makeImages();
+    // True once the glyph images exist.
     bool ready() const { return ready_; }
 
     // Adds the quads of `text` on one line to `batch`. align 0: left edge at x, 1: centred on x,
@@ -68,6 +69,7 @@ struct HudWords {
     const char* of;
     const char* rank;
 };
+// English for a language without its own words.
 HudWords hudWords(std::string_view lang);
 
 // The length and rank lines at the bottom left, when asked for (wumsts) and once a rank is known;

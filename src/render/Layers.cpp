@@ -80,7 +80,7 @@ void Logic::fitStage() {
     root.scaleX = root.scaleY = 1 / force_game_scale;
     root.setStageSize(view_w, view_h);
     gpu->setViewport(view_x, view_y, view_w, view_h);
-    if (nick_overlay) nick_overlay->scaleX = nick_overlay->scaleY = force_game_scale;
+    if (menu.nick_overlay) menu.nick_overlay->scaleX = menu.nick_overlay->scaleY = force_game_scale;
 }
 
 // The logical screen size from the view box; the centre frame's origin is the screen centre.

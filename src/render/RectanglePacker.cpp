@@ -4,6 +4,11 @@
 
 namespace kv {
 
+namespace {
+// getFreeAreaIndex's answer when no free area holds the size.
+constexpr int kNoArea = -1;
+} // namespace
+
 RectanglePacker::RectanglePacker(int width, int height, int padding) { reset(width, height, padding); }
 
 void RectanglePacker::reset(int width, int height, int padding) {
@@ -43,7 +48,7 @@ int RectanglePacker::packRectangles(bool sort) {
         Size size = std::move(mInsertList.back());
         mInsertList.pop_back();
         const int index = getFreeAreaIndex(size->width, size->height);
-        if (index >= 0) {
+        if (index != kNoArea) {
             const IntegerRectangle& area = *mFreeAreas[static_cast<size_t>(index)];
             Rect target = allocateRectangle(area.x, area.y, size->width, size->height);
             target->id = size->id;
@@ -80,7 +85,7 @@ int RectanglePacker::getRectangleId(int index) const {
 // enough there. A tight fit ends the search early: it wastes nothing along one side.
 int RectanglePacker::getFreeAreaIndex(int width, int height) const {
     const IntegerRectangle* best = &mOutsideRectangle;
-    int result = -1;
+    int result = kNoArea;
     const int paddedWidth = width + mPadding;
     const int paddedHeight = height + mPadding;
     for (int i = static_cast<int>(mFreeAreas.size()) - 1; i >= 0; --i) {

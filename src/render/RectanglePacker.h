@@ -13,6 +13,7 @@ struct IntegerRectangle {
     int id = 0;
 
     IntegerRectangle() = default;
+    // A rectangle at (px, py) of w by h, with its right and bottom edges kept alongside.
     IntegerRectangle(int px, int py, int w, int h) { set(px, py, w, h); }
     void set(int px, int py, int w, int h) {
         x = px;
@@ -38,15 +39,18 @@ class RectanglePacker {
 public:
     static constexpr const char* VERSION = "1.3.0";
 
+    // An empty bin of width by height texels.
     RectanglePacker(int width, int height, int padding = 0);
 
     // Forgets every placed rectangle and waiting size; the bin becomes one free area.
     void reset(int width, int height, int padding = 0);
+    // Queues a size for the next packRectangles; `id` names it in the result.
     void insertRectangle(int width, int height, int id);
     // Places the waiting sizes, widest first when sorted; a size that fits no free area is
     // dropped. Returns the number of rectangles placed so far.
     int packRectangles(bool sort = true);
 
+    // How many rectangles are placed, the extent they cover from the bin's top-left, and the padding.
     int rectangleCount() const { return static_cast<int>(mInsertedRectangles.size()); }
     int packedWidth() const { return mPackedWidth; }
     int packedHeight() const { return mPackedHeight; }
@@ -54,6 +58,7 @@ public:
 
     // The index-th placed rectangle, copied into `into`.
     IntegerRectangle& getRectangle(int index, IntegerRectangle& into) const;
+    // The same as a new value, and the id the index-th placed rectangle was inserted with.
     IntegerRectangle getRectangle(int index) const;
     int getRectangleId(int index) const;
 

@@ -31,20 +31,20 @@ void Logic::drawHud() {
 // Arrows under the player's fingers, in screen units around the centre: a held arrow points away
 // from the centre, a lifted one flies outward along the way it was heading and fades.
 void Logic::drawArrows() {
-    if (finger_count > 0 && (!snake || snake->dead)) finger_count = 0;
-    if (finger_count == 0) {
-        if (had_fingers) {
+    if (controls.finger_count > 0 && (!snake || snake->dead)) controls.finger_count = 0;
+    if (controls.finger_count == 0) {
+        if (controls.had_fingers) {
             arrow_batch->reset();
             arrow_add_batch->reset();
-            had_fingers = false;
+            controls.had_fingers = false;
         }
         return;
     }
     arrow_batch->reset();
     arrow_add_batch->reset();
-    had_fingers = true;
+    controls.had_fingers = true;
     if (!arrow_ii || !arrow_add_ii) return;
-    for (int i = 0; i < finger_count; ++i) drawArrow(*fingers[static_cast<size_t>(i)]);
+    for (int i = 0; i < controls.finger_count; ++i) drawArrow(*controls.fingers[static_cast<size_t>(i)]);
 }
 
 void Logic::drawArrow(Finger& f) {

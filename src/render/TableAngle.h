@@ -16,10 +16,12 @@ inline double tableAngleAt(const std::vector<double>& at2lt, double dx, double d
     return at2lt[static_cast<size_t>((row << 8) | col)];
 }
 
+// True when (dx, dy) lies inside the square of half-side `limit` round the origin, as the table covers.
 inline bool within(double dx, double dy, double limit) {
     return dx >= -limit && dx < limit && dy >= -limit && dy < limit;
 }
 
+// The cosine and sine of `angle`.
 inline Turn turnOf(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
 // The cosine and sine of the table angle of (dx, dy) at multiplier s, worked out from the table's
@@ -51,6 +53,7 @@ inline const InverseRoots& inverseRoots() {
     return roots;
 }
 
+// The turn of the table angle at (dx, dy), from `cache` when the grid point is the last one's.
 inline Turn tableTurnAt(double dx, double dy, double s, TurnCache& cache) {
     const int row = static_cast<int>(s * dy + 128) - 128;
     const int col = static_cast<int>(s * dx + 128) - 128;

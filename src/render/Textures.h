@@ -51,9 +51,11 @@ public:
     }
     int sheetSide() const { return sheetSideAt(artScale); }
 
+    // Forgets the pictures prepared so far, before a new set is drawn.
     void startTextures();
     // Makes sheets up to number n; a number past the last possible sheet is logged and ignored.
     void checkSheetExistence(int n);
+    // Queues a drawn picture for packing onto `sheet`; its place on the sheet is known after finishTextures.
     TextureRecord prepareTexture(Bitmap bitmap, int sheet = 0);
     // A picture that another thread is still drawing: the record takes its place in the order
     // now and its bitmap when the drawing is awaited.

@@ -37,6 +37,7 @@ struct ControlsLinks {
 // minimap marker; and the order in which a touch reaches them and the buttons.
 class Controls : public ControlsState {
 public:
+    // Binds the view; nothing is read until buildControls.
     explicit Controls(ControlsLinks links) : links_(std::move(links)) {}
 
     // The touch handlers, with positions in logical units of the top-left frame.
@@ -55,6 +56,7 @@ public:
     // Boost button, joystick and minimap by the flipped setting, clear of each other and of the
     // length lines; then the move-controls button.
     void repositionControls();
+    // The same after a resize, with the move-controls button at the top centre.
     void layoutControls();
     // The skin chooser hides the steering controls.
     void hideControls();

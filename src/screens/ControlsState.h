@@ -17,9 +17,9 @@ struct ControlsState {
     // --- steering touches
     bool flipped_controls = false;
     bool control_touch_down = false; // a steering touch is held (classic and joystick)
-    int64_t control_touch_id = -1;
+    int64_t control_touch_id = kNoTouch;
     bool boosting = false; // the boost button is held
-    int64_t boost_touch_id = -1;
+    int64_t boost_touch_id = kNoTouch;
     double boost_a = 0; // alpha of the boost button
     bool double_tap_accel = false;
     double last_touch_mtm = 0; // wall-clock ms of the last touch that reached the double-tap test

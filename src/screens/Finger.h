@@ -4,10 +4,13 @@
 
 namespace kv {
 
+// The touch id of a finger, steering touch or boost press that no touch holds.
+constexpr int64_t kNoTouch = -1;
+
 // One arrow-mode touch: the arrow it holds while down, and its fly-off once released. Positions
 // are in the centre frame.
 struct Finger {
-    int64_t touch_id = -1;
+    int64_t touch_id = kNoTouch;
     double xx = 0, yy = 0;   // the arrow point
     double rx = 0, ry = 0;   // the drawn arrow point, easing toward (xx, yy)
     double ofx = 0, ofy = 0; // the arrow point when the touch began

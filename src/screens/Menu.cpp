@@ -110,7 +110,7 @@ void Menu::pressPlay() {
         links_.logEvent("Play Game");
         return;
     }
-    if (!links_.playing && links_.dead_mtm == -1) {
+    if (!links_.playing && links_.dead_mtm == kNoDeath) {
         for (const auto& btn : menuButtons())
             if (btn) btn->disable();
         connect_spinner_ii->scaleX = connect_spinner_ii->scaleY = 0.6;
@@ -122,7 +122,7 @@ void Menu::pressPlay() {
 // A chooser that is still fading out is not open again until its fade ends.
 void Menu::pressSkin() {
     if (links_.settings_shown) return;
-    if (!links_.playing && links_.dead_mtm == -1 && !links_.choosing_skin)
+    if (!links_.playing && links_.dead_mtm == kNoDeath && !links_.choosing_skin)
         links_.openSkinChooser(); // clicks as it opens
     else
         links_.playSound("Click");
@@ -132,7 +132,7 @@ void Menu::pressSkin() {
 void Menu::pressSettings() {
     alert_v = false;
     if (alert_ii) alert_ii->visible = false;
-    if (!links_.playing && links_.dead_mtm == -1 && !links_.settings_shown) links_.openSettings();
+    if (!links_.playing && links_.dead_mtm == kNoDeath && !links_.settings_shown) links_.openSettings();
     links_.playSound("Click");
 }
 

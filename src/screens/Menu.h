@@ -14,6 +14,9 @@
 
 namespace kv {
 
+// The controller's dead_mtm while no match is ending: the player's snake lives, or the menu is back.
+constexpr double kNoDeath = -1;
+
 // What the menu and its nickname box read, and the calls they make.
 struct MenuLinks {
     Stage& stage; // build settings, the URL opener, text input and the box's events
@@ -44,6 +47,7 @@ struct MenuLinks {
 // nickname box on the native overlay above the display.
 class Menu : public MenuState {
 public:
+    // Binds the view; nothing is read until buildMenu.
     explicit Menu(MenuLinks links) : links_(std::move(links)) {}
 
     // The background, logo and the four buttons.

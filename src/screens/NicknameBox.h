@@ -22,6 +22,7 @@ public:
     // it stays sharp) and shows the placeholder.
     void build(double detail);
 
+    // What the box holds.
     const std::string& text() const { return text_; }
     // Replaces the text as a paste would; characters that cannot be typed are dropped.
     void setText(std::string_view text);
@@ -37,6 +38,7 @@ public:
     // box is left empty. `focusChanged` tells the platform to start or stop text input.
     void focus();
     void unfocus();
+    // True while the player types into the box.
     bool focused() const { return focused_; }
     std::function<void(bool on)> focusChanged = [](bool) {};
 

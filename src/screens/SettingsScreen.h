@@ -26,6 +26,7 @@ struct SettingsScreenLinks {
 // The settings screen: a dark backdrop with the three control-mode tiles and OK.
 class SettingsScreen : public SettingsState {
 public:
+    // Binds the view; nothing is read until buildSettings.
     explicit SettingsScreen(SettingsScreenLinks links) : links_(std::move(links)) {}
 
     // The panel and mode tiles come first among the screens; OK follows the menu's buttons.

@@ -52,6 +52,7 @@ struct ChooserLinks {
 // previous, next and OK.
 class SkinChooser : public ChooserState {
 public:
+    // Binds the view; nothing is read until buildSkinChooser.
     explicit SkinChooser(ChooserLinks links) : links_(std::move(links)) {}
 
     // Previous, next and OK, after the settings OK among the buttons.

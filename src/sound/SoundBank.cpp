@@ -43,7 +43,7 @@ SoundBank::SoundBank(Audio& audio, const std::array<SoundSource, 4>& sources)
       audio_(audio),
       music_(sources[3]),
       making_(startMaking(audio, music_)),
-      menuS_{music_.name, -1} {}
+      menuS_{music_.name, kNoSound} {}
 
 const Sound& SoundBank::MenuS() {
     if (musicLoaded_) return menuS_;

@@ -11,7 +11,7 @@ namespace kv {
 // A sound the game can play: its name (for logs and the headless dump) and its id on the device.
 struct Sound {
     std::string name;
-    SoundId id = -1;
+    SoundId id = kNoSound;
 };
 
 // The four built-in sounds, made and loaded once at start-up. A device that does not need the

@@ -14,13 +14,17 @@ class SoundManager {
 public:
     static constexpr double MAX_VOLUME = 1;
 
+    // Plays on `audio`; destroyed, it stops every effect still sounding.
     explicit SoundManager(Audio& audio);
     ~SoundManager();
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
+    // Starts the effect once; muted, or with no free channel, it is not heard.
     void playSound(const Sound& asset);
+    // Cuts every effect now playing.
     void stopAllSounds();
+    // Muting cuts what plays and silences what comes until unmuted.
     bool muted() const { return _muted; }
     void setMuted(bool value);
 

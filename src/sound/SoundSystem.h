@@ -15,6 +15,7 @@ namespace kv {
 // that drive the fades, the four sounds, the effects and the music.
 class SoundSystem {
 public:
+    // Starts with the effects and the music muted as the player left them.
     SoundSystem(Audio& audio, bool sndMuted, bool musMuted);
 
     // Once per frame with the frame's milliseconds, also while the game is paused or in the
@@ -24,6 +25,7 @@ public:
     // stop at once, the music fades out). Coming back unmutes what was unmuted before. A second
     // background signal before the return changes nothing, so it cannot lose what was remembered.
     void deactivate();
+    // Coming back: see deactivate.
     void activate();
     // For the headless dump: {"sounds": ..., "music": ...}.
     nlohmann::json state() const;

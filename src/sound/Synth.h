@@ -10,6 +10,7 @@ namespace kv {
 // files, and every build and every test hears exactly the same samples.
 struct SoundSource {
     const char* name;
+    // Synthesises the samples.
     Pcm (*make)();
     // The length of what make() returns, known without making it: a device that plays nothing
     // needs only this.
@@ -21,6 +22,7 @@ Pcm makeBoost(); // a rising whoosh and engine when the snake speeds up
 Pcm makeEat();   // a light pop and chime for food eaten
 Pcm makeMenuS(); // the music: 72 s of three sections in turn; its end runs straight into its start
 
+// Click, Boost, Eat and MenuS, in that order.
 const std::array<SoundSource, 4>& soundSources();
 
 } // namespace kv

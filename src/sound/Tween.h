@@ -13,6 +13,7 @@ enum class Transition { Linear };
 class Tweenable {
 public:
     virtual ~Tweenable() = default;
+    // The value of a named property, and its change by a running tween.
     virtual double tweenValue(std::string_view property) const = 0;
     virtual void setTweenValue(std::string_view property, double value) = 0;
 };
@@ -35,10 +36,13 @@ struct TweenSpec {
 // right after adding it is where it starts from.
 class Tweener {
 public:
+    // Starts animating `target` by `spec` once its delay has passed.
     void add(Tweenable& target, TweenSpec spec);
     // Cancels every tween of `target`; their completion callbacks never run.
     void removeTweens(const Tweenable& target);
+    // Moves every running tween on by `ms`; a tween added meanwhile starts with the next frame.
     void advance(double ms);
+    // The tweens still running.
     int count() const;
 
 private:

@@ -15,11 +15,14 @@ class KvMobileUtils;
 // order under a time-out.
 class AdScheduler {
 public:
+    // Reads the ad configuration and the clock, and reaches the networks, through the facade.
     explicit AdScheduler(KvMobileUtils& facade) : facade_(facade) {}
 
+    // A full-screen ad at `location` if the strategy and the interval allow one; waits for the configuration.
     void showFullscreenAd(const std::string& location, double timeoutSeconds = 10);
     // Chartboost's location for one of ours.
     static std::string chartboostLocation(const std::string& location);
+    // The strategy used until the remote configuration gives one.
     static nlohmann::json defaultStrategy();
 
     // 1: full-screen advertisements are shown; 0: never.

@@ -23,6 +23,7 @@ struct Stage;
 // the images delivered with the game.
 class DesktopServices {
 public:
+    // Makes every service at once; the files they keep live in the stage's data directory.
     DesktopServices(Stage& stage, HttpClient& http, const Settings& settings, const nlohmann::json& config,
                     AssetReader builtIn);
     DesktopServices(const DesktopServices&) = delete;

@@ -80,6 +80,7 @@ public:
     void fetchRemoteConfig();
     // A text of the configuration record, empty when it has none.
     std::string configText(const char* key) const;
+    // True when the configuration record gives a text for `key`.
     bool configured(const char* key) const { return !configText(key).empty(); }
 
     // The outside services in use.

@@ -35,6 +35,7 @@ public:
     static constexpr size_t kMaxImages = 8;
     static constexpr long kDownloadDeadlineMs = 20000;
 
+    // The clock times out downloads that hang.
     explicit PromoImages(Clock& clock) : clock_(clock) {}
 
     // Before load(): where images come from (any of them may be missing) and where they are cached.

@@ -10,6 +10,8 @@ namespace {
 
 // Versions are compared with this build's int version; a larger one is not a version.
 constexpr long long kMaxVersion = std::numeric_limits<int>::max();
+// The fallback of a number that is absent or out of its range.
+constexpr long long kAbsent = -1;
 
 } // namespace
 
@@ -22,8 +24,7 @@ std::optional<RemoteConfig> readRemoteConfig(std::string_view text, std::string*
     }
     RemoteConfig config;
     JsonFields fields(*remote, "remote config");
-    // -1 stands for "absent or not 0 or 1".
-    if (long long on = fields.integer("fullscreenAds", -1, 0, 1); on >= 0) config.fullscreenAds = static_cast<int>(on);
+    if (long long on = fields.integer("fullscreenAds", kAbsent, 0, 1); on != kAbsent) config.fullscreenAds = static_cast<int>(on);
     if (auto table = remote->find("fsAds"); table != remote->end() && table->is_object()) config.fsAds = *table;
     if (auto games = remote->find("promoGames"); games != remote->end() && games->is_array()) {
         config.promoGames.emplace();

@@ -11,8 +11,10 @@ namespace kv {
 // at or after its due time on the clock.
 class Timers {
 public:
+    // Due times are read on `clock`.
     explicit Timers(Clock& clock) : clock_(clock) {}
 
+    // Runs `task` once, `ms` from now; the id cancels it.
     int after(double ms, std::function<void()> task);
     // Cancelling a timer that fired or was cancelled already does nothing.
     void cancel(int id);

@@ -11,6 +11,7 @@ constexpr double kBirthGap = 800;   // ms between birth attempts
 constexpr double kBirthRing = 1200; // distance of a new head from the player's head
 constexpr double kClearance = 160;  // no new point this close to a body in both x and y
 constexpr int kIdDraws = 20;
+constexpr int kNoFreeId = -1; // every draw was an id in use
 
 int scaled(int base, double span, double q) { return base + static_cast<int>(std::floor(span * q)); }
 } // namespace
@@ -28,13 +29,13 @@ int botPoints(int playerScore, double r) {
 // 126 to 462: how far off a snake starts to flee from bodies.
 double botCowardice(double r) { return 84 * (1.5 + r * 4); }
 
-// An id that no living snake has; -1 when every draw was taken.
+// An id that no living snake has; kNoFreeId when every draw was taken.
 int Bots::freeId() {
     for (int i = 0; i < kIdDraws; ++i) {
         const int id = static_cast<int>(10 + random.next() * 65000);
         if (!w.os.contains(id)) return id;
     }
-    return -1;
+    return kNoFreeId;
 }
 
 void Bots::birth() {
@@ -44,7 +45,7 @@ void Bots::birth() {
     const Snake& player = *w.snake;
 
     const int id = freeId();
-    if (id < 0) return;
+    if (id == kNoFreeId) return;
 
     int skin = static_cast<int>(random.next() * 9);
     if (random.next() < 0.75) skin = std::min(w.max_skin_cv, static_cast<int>(random.next() * (w.max_skin_cv + 1)));

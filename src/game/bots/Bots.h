@@ -30,6 +30,7 @@ double botCowardice(double r);
 // The same steering can drive the player's snake, so that a match plays itself.
 class Bots {
 public:
+    // Works on the world's state through its operations; `random` draws every choice.
     Bots(WorldState& state, World& worldRef, const BotLinks& links, Random& randomRef)
         : w(state), world(worldRef), t(links), random(randomRef) {}
 

@@ -31,6 +31,7 @@ struct FoodLinks {
 // grown food without any cost per frame until one of their pellets leaves.
 class FoodField {
 public:
+    // Works on the world's food; `random` picks the places, sizes and colours of new pellets.
     FoodField(WorldState& state, World& world, const FoodLinks& links, Random& random);
 
     // Every frame of a match, right after the player's steering: now and then a pellet appears

@@ -30,7 +30,7 @@ void FadeRing::advance(int k) {
             pos = (pos + 1) % n;
         }
     } else if (tg == 0) {
-        tg = -1;
+        tg = kIdleRing;
         value = 0;
     }
 }

@@ -12,8 +12,11 @@ inline constexpr int hfc = 92;  // easing of moved body points
 // A curve of n entries falling from 1 to 0 along half a cosine.
 void buildFadeCurve(std::span<double> curve);
 
+// A fade ring's countdown once it has run out.
+inline constexpr int kIdleRing = -1;
+
 // A fade ring spreads a sudden change of a drawn value over as many ticks as the ring is long:
-// the drawn value is the true one plus `value`. `tg` counts the ticks left (-1 when idle).
+// the drawn value is the true one plus `value`. `tg` counts the ticks left (kIdleRing when idle).
 // The ring, its position, countdown and value are separate fields of their owner, hence the
 // references.
 struct FadeRing {

@@ -131,6 +131,7 @@ struct Snake : HeadParts {
     int avoidance_dir = 2;
     std::shared_ptr<Food> target_food;
 
+    // The rings that smooth a sudden change of the drawn length and of the head's place.
     FadeRing lengthFade() { return {fls, flpos, fltg, fl}; }
     FadeRing headFade() { return {fchls, fpos, ftg, fchl}; }
 };

@@ -14,12 +14,14 @@ struct SnakePointDeadpool {
     // move them all.
     static constexpr size_t kRoom = 8192;
 
+    // Reserves the slots at once (see kRoom).
     SnakePointDeadpool() { os.reserve(kRoom); }
 
     std::vector<std::unique_ptr<SnakePoint>> os;
     int len = 0;
     int end_pos = 0;
 
+    // Keeps a body point the world no longer uses, for the next one laid.
     void add(std::unique_ptr<SnakePoint> point);
     // The most recently added spare point, or none when the pool is empty.
     std::unique_ptr<SnakePoint> get();

@@ -29,6 +29,7 @@ using SnakePoints = std::vector<std::unique_ptr<SnakePoint>>;
 // steering, speed and boost, and the per-frame motion of every snake.
 class World {
 public:
+    // Works on `state`; `random` draws the looks of new snakes and the scatter of a dead one's food.
     World(WorldState& state, const WorldLinks& links, Random& random);
 
     // --- tables (Tables.cpp)

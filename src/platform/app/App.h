@@ -30,6 +30,7 @@ struct PixelSize {
 // task queue and the facts about the device that the game asks for.
 class App {
 public:
+    // A closed shell: no window until open(); destroyed, it closes what it opened.
     App();
     ~App();
     App(const App&) = delete;
@@ -38,6 +39,7 @@ public:
     // Creates the window and makes its GL context current. On failure `error` says why and
     // the App stays closed.
     bool open(const AppOptions& options, std::string& error);
+    // True between a successful open() and the end.
     bool isOpen() const;
 
     // One turn of the loop: deliver every pending event, run the posted tasks, call onFrame,
@@ -50,13 +52,16 @@ public:
     // Ends the loop after the current step. Safe from any thread.
     void quit();
 
+    // The main thread's queue, run once a turn of the loop.
     TaskQueue& tasks();
     // Every exception thrown by a listener call or a task is handed here; the default logs it.
     void setErrorHandler(std::function<void(std::exception_ptr)> handler);
 
+    // The GL surface's size in pixels (larger than the window's on a dense screen); 0 by 0 with no window.
     PixelSize drawableSize() const;
     // The longest texture side the open context takes (GL_MAX_TEXTURE_SIZE); 0 with no window.
     int maxTextureSide() const;
+    // The screen the window is on; a headless run reports the window's own size.
     DisplayInfo display() const;
     // Sets the window's size in screen units; the change reaches the listener as onResize in
     // the next step, as a user's resize would. A headless window gets a new drawing surface of
@@ -64,9 +69,11 @@ public:
     bool resizeWindow(int width, int height, std::string& error);
     // Into desktop full screen and back (F11 and Alt+Enter do the same).
     void setFullscreen(bool on);
+    // True while the window covers its screen.
     bool fullscreen() const;
     // The window's place and size to open it with next time.
     WindowState windowState() const;
+    // Whether the context waits for the display's refresh, and its samples per pixel (0: none).
     bool vsync() const;
     int multisample() const;
     // GL_VERSION of the context, e.g. "OpenGL ES 3.2 Mesa ...".
@@ -78,6 +85,7 @@ public:
     // Text input (and the on-screen keyboard where there is one) is off until asked for.
     void startTextInput();
     void stopTextInput();
+    // True between startTextInput and stopTextInput.
     bool textInputActive() const;
 
     struct Impl;

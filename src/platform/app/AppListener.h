@@ -11,7 +11,9 @@ namespace kv {
 class AppListener {
 public:
     virtual ~AppListener() = default;
+    // Once a turn of the loop, to step and draw a frame.
     virtual void onFrame() {}
+    // A finger or the left mouse button went down, moved or up.
     virtual void onTouch(const TouchEvent&) {}
     // Text typed while text input is on, in UTF-8 (may be several characters at once).
     virtual void onText(std::string_view) {}

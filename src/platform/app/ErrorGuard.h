@@ -21,8 +21,10 @@ public:
 
     // An empty handler restores the default (logException).
     void setHandler(Handler handler);
+    // Hands an exception caught elsewhere to the handler.
     void report(std::exception_ptr error) noexcept { deliverException(handler_, error); }
 
+    // Calls `callback`; whatever it throws goes to the handler.
     template <class F>
     void run(F&& callback) noexcept {
         try {

@@ -16,6 +16,7 @@ namespace kv {
 // without repeats, size changes into onResize. Every listener call runs under the guard.
 class EventDispatch {
 public:
+    // Every listener call runs under `guard`.
     explicit EventDispatch(ErrorGuard& guard) : guard_(guard) {}
 
     // Starts afresh for a newly opened window: active, no press held.
@@ -29,6 +30,7 @@ public:
     void checkSize(AppListener& listener);
     // False when the event asks the application to end (onQuit has been called then).
     bool deliver(const SDL_Event& event, AppListener& listener);
+    // False while the application is in the background.
     bool active() const { return active_; }
 
 private:

@@ -8,7 +8,9 @@ struct SDL_Keysym;
 
 namespace kv {
 
+// Into desktop full screen or back; a failure is logged and the window stays as it was.
 void setWindowFullscreen(SDL_Window* window, bool on);
+// True while the window is in full screen.
 bool windowFullscreen(SDL_Window* window);
 // F11, or Enter with Alt held: the keys that switch full screen on and off.
 bool isFullscreenKey(const SDL_Keysym& key);

@@ -12,6 +12,7 @@ namespace kv::testevents {
 enum class Window { FocusLost, FocusGained, Minimized, Restored };
 enum class Lifecycle { WillEnterBackground, DidEnterBackground, DidEnterForeground };
 
+// A change of the window's focus or visibility, and a step of the mobile lifecycle.
 void pushWindow(const App& app, Window change);
 void pushLifecycle(Lifecycle change);
 // Mouse positions are in window units. `fromTouch` marks the copy SDL makes of a finger.

@@ -13,6 +13,8 @@ namespace kv {
 class Clock;
 
 using SoundId = int;
+// The id of a sound the device refused or has not loaded.
+constexpr SoundId kNoSound = -1;
 // One playback of one sound. Ids are never reused, so a stale id can never reach a newer sound.
 using ChannelId = uint64_t;
 // Hands work to the main thread (the stage's `post`).
@@ -26,24 +28,26 @@ public:
 
     virtual ~Audio() = default;
 
-    // Makes the samples playable; -1 when the device refuses them.
+    // Makes the samples playable; kNoSound when the device refuses them.
     virtual SoundId load(const Pcm& pcm) = 0;
     // False for a device that only keeps time: it needs a sound's length, not its samples, so
     // nothing has to be synthesised for it (loadLength in place of load).
     virtual bool needsSamples() const { return true; }
-    // Makes a sound of `ms` playable on a device that does not need its samples; -1 on one that does.
+    // Makes a sound of `ms` playable on a device that does not need its samples; kNoSound on one that does.
     virtual SoundId loadLength(double ms) {
         (void)ms;
-        return -1;
+        return kNoSound;
     }
     // Starts the sound once from its beginning at `volume` (0..1) on a free channel; none when
     // every channel is busy or the sound is unknown. `finished` runs (through `post`) when the
     // sound ends by itself, with the channel's id; it never runs once stop() was called for it.
     virtual std::optional<ChannelId> play(SoundId sound, double volume, Finished finished) = 0;
+    // The volume of a channel still playing, and its end; a channel that has ended is ignored.
     virtual void setVolume(ChannelId channel, double volume) = 0;
     virtual void stop(ChannelId channel) = 0;
     // Once per frame on the main thread: lets a device without a clock of its own notice ends.
     virtual void tick() = 0;
+    // How many sounds can play at once.
     virtual int channels() const = 0;
 };
 

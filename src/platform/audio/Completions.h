@@ -12,8 +12,10 @@ namespace kv {
 // destroyed in between, never calls back.
 class Completions {
 public:
+    // Notifications reach the main thread through `post`.
     explicit Completions(Post post);
 
+    // Keeps `finished` for the end of `channel`; forgetting it drops it unheard.
     void expect(ChannelId channel, Audio::Finished finished);
     void forget(ChannelId channel);
     // Posts the notification of a channel that ended by itself.

@@ -13,6 +13,7 @@ namespace mix {
 
 // The device's volume scale: SDL_mixer's, 0..128 in whole steps.
 constexpr int kVolumeSteps = 128;
+// The share of full scale each channel gets (see above).
 constexpr double kChannelGain = 0.8;
 
 // The step a channel at `volume` (0..1) plays at, with the channel's share applied.
@@ -34,11 +35,13 @@ public:
         double releaseMs = 150;
     };
 
+    // For `channels` interleaved at `rate` samples a second, with the default or the given settings.
     Limiter(int rate, int channels) : Limiter(rate, channels, Settings{}) {}
     Limiter(int rate, int channels, Settings settings);
 
     // Interleaved samples, full scale at 1, changed in place.
     void process(float* samples, size_t frames);
+    // The gain now applied, 1 below the threshold, and the channels the limiter expects.
     double gain() const { return gain_; }
     int channels() const { return channels_; }
 

@@ -17,6 +17,11 @@
 namespace kv {
 namespace {
 
+// A mixer channel number that names no channel: none is free, or the sound plays on none.
+constexpr int kNoChannel = -1;
+// SDL_mixer's channel number for every channel at once.
+constexpr int kAllChannels = -1;
+
 // What the mixer's thread needs to hand an end over: the mixer's callback has no user data.
 struct Bridge {
     std::mutex mutex;
@@ -59,11 +64,11 @@ struct MixerState {
         completions.finish(id);
     }
 
-    // The mixer channel on which `id` may still sound, or -1.
+    // The mixer channel on which `id` may still sound, or kNoChannel.
     int sounding(ChannelId id) const {
         for (size_t c = 0; c < started.size(); ++c)
             if (!started[c].empty() && started[c].back() == id) return static_cast<int>(c);
-        return -1;
+        return kNoChannel;
     }
 
     Completions completions;
@@ -95,7 +100,7 @@ public:
             b.ended = nullptr;
             b.open = false;
         }
-        Mix_HaltChannel(-1);
+        Mix_HaltChannel(kAllChannels);
         for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -104,13 +109,13 @@ public:
     SoundId load(const Pcm& pcm) override {
         // An empty sound would start without ever reporting an end, and the bookkeeping of
         // its mixer channel counts on one end per start.
-        if (pcm.samples.empty()) return -1;
+        if (pcm.samples.empty()) return kNoSound;
         // Going through a WAV image lets the mixer convert to whatever format the device took.
         std::string wav = encodeWav(pcm);
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         if (!chunk) {
             log::line(std::string("audio: cannot load a sound: ") + Mix_GetError());
-            return -1;
+            return kNoSound;
         }
         chunks_.push_back(chunk);
         return static_cast<SoundId>(chunks_.size() - 1);
@@ -148,7 +153,7 @@ private:
     int freeChannel() const {
         for (int c = 0; c < channels_; ++c)
             if (!Mix_Playing(c)) return c;
-        return -1;
+        return kNoChannel;
     }
 
     std::shared_ptr<MixerState> state_;

@@ -12,8 +12,10 @@ namespace kv {
 // virtual time a player would hear them end. Needs tick() once per frame.
 class SilentAudio : public Audio {
 public:
+    // Sounds end on `clock`; their ends reach the main thread through `post`.
     SilentAudio(Clock& clock, Post post, int channels = 16);
 
+    // Audio: only a sound's length is kept, and a channel stays busy for that long on the clock.
     SoundId load(const Pcm& pcm) override;
     bool needsSamples() const override { return false; }
     SoundId loadLength(double ms) override;

@@ -26,10 +26,12 @@ public:
     // The largest side Cairo can draw into; bigger requests make an empty bitmap.
     static constexpr int kMaxSide = 32767;
 
+    // An empty bitmap, 0 by 0.
     Bitmap() = default;
     // Every texel set to `argb` (straight 0xAARRGGBB); transparent by default.
     Bitmap(int width, int height, uint32_t argb = 0);
 
+    // The size in texels; empty when either side is 0.
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return width_ == 0 || height_ == 0; }

@@ -13,6 +13,7 @@ struct Matrix;
 // Draws straight into the bitmap (same memory, no copy); flushed when the canvas goes.
 class Canvas {
 public:
+    // A context drawing into `target`; destroyed, it flushes what was drawn there.
     explicit Canvas(Bitmap& target);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -29,6 +30,7 @@ private:
 // A Cairo surface reading the bitmap's texels in place; the caller destroys it and must not
 // draw into it. Null for an empty bitmap.
 cairo_surface_t* sourceSurface(const Bitmap& bitmap);
+// Makes `m` the context's user-space transform.
 void setMatrix(cairo_t* cr, const Matrix& m);
 
 } // namespace kv

@@ -12,6 +12,7 @@ struct ClipPlacement {
     int width = 0, height = 0;
 };
 
+// The placement of a clip with painted `bounds` drawn `scale` texels a unit.
 ClipPlacement placeClip(const Rect& bounds, double scale);
 
 } // namespace kv

@@ -13,11 +13,13 @@ struct ColorTransform {
     double blueOffset = 0;
     double alphaOffset = 0;
 
+    // A transform that scales only the alpha.
     static ColorTransform alpha(double multiplier) {
         ColorTransform t;
         t.alphaMultiplier = multiplier;
         return t;
     }
+    // True when it changes nothing.
     bool isIdentity() const {
         return redMultiplier == 1 && greenMultiplier == 1 && blueMultiplier == 1 && alphaMultiplier == 1 &&
                redOffset == 0 && greenOffset == 0 && blueOffset == 0 && alphaOffset == 0;

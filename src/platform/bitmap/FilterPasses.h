@@ -19,6 +19,7 @@ struct Plane {
 // Repeated box blur in place. Everything beyond the plane's edges counts as `edge`.
 void blurPlane(Plane& plane, double blurX, double blurY, int quality, float edge);
 
+// The blur and the drop shadow filters over a whole bitmap, in place.
 void applyBlur(Bitmap& bitmap, const BlurFilter& filter);
 void applyDropShadow(Bitmap& bitmap, const DropShadowFilter& filter);
 

@@ -86,8 +86,10 @@ public:
         std::vector<Stroke> strokes;
     };
 
+    // Forgets everything drawn so far and turns fill and lines off.
     void clear();
 
+    // The paint of the shapes drawn until endFill: a colour, a gradient or a bitmap; endFill closes the fill.
     void beginFill(uint32_t colour, double alpha = 1);
     void beginGradientFill(GradientType type, const std::vector<uint32_t>& colours,
                            const std::vector<double>& alphas, const std::vector<double>& ratios,
@@ -106,6 +108,7 @@ public:
                            const Matrix& matrix = {}, SpreadMethod spread = SpreadMethod::Pad,
                            double focalPointRatio = 0);
 
+    // Moves the pen without drawing, and draws a straight line from it.
     void moveTo(double x, double y);
     void lineTo(double x, double y);
     // Quadratic curve from the pen through control (cx, cy) to anchor (ax, ay).

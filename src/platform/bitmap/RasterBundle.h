@@ -33,6 +33,7 @@ public:
     static std::optional<RasterBundle> read(std::span<const uint8_t> bytes);
     // The bitmap of the entry `name`; none when there is no such entry or it does not unpack.
     std::optional<Bitmap> bitmap(std::string_view name) const;
+    // The entries' names, in the bundle's order.
     std::vector<std::string> names() const;
 
 private:

@@ -8,6 +8,7 @@ namespace kv {
 class Graphics;
 struct Matrix;
 
+// Draws the fills and lines `graphics` recorded through `m`.
 void paintGraphics(cairo_t* cr, const Graphics& graphics, const Matrix& m);
 
 } // namespace kv

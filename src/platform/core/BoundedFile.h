@@ -14,6 +14,7 @@ struct FileText {
     std::string text;
     int error = 0; // errno of an Unreadable file
 
+    // True when `text` holds the whole file.
     bool read() const { return status == Status::Read; }
     // Says why the file was not read, e.g. "not a regular file" or "unreadable: Input/output error".
     std::string reason() const;

@@ -12,8 +12,10 @@ public:
     // The error number that means "none".
     static constexpr int kNoId = 2147483647;
 
+    // Records the call stack of the throwing place along with the message, name and number.
     explicit Error(const std::string& message, std::string name = "Error", int id = kNoId);
 
+    // The name, number and call stack given when it was made.
     const std::string& name() const { return name_; }
     int errorID() const { return id_; }
     const std::string& stackTrace() const { return stackTrace_; }
@@ -28,8 +30,10 @@ private:
 // type and a number instead of a call stack.
 class ErrorEvent : public std::runtime_error {
 public:
+    // A failure of kind `type` with its message and number.
     ErrorEvent(std::string type, const std::string& text, int id = Error::kNoId);
 
+    // The kind and number given when it was made.
     const std::string& type() const { return type_; }
     int errorID() const { return id_; }
 

@@ -14,6 +14,7 @@ struct Rect {
     double width = 0;
     double height = 0;
 
+    // The far edges, and whether a point lies inside (edges included).
     double right() const { return x + width; }
     double bottom() const { return y + height; }
     bool contains(double px, double py) const { return px >= x && px <= right() && py >= y && py <= bottom(); }

@@ -41,8 +41,10 @@ std::optional<double> finiteNumber(const nlohmann::json& value, double min, doub
 // line for that source and key in the whole run, so a value read every frame does not flood it.
 class JsonFields {
 public:
+    // Reads `object` (kept by reference); `source` names it in the log.
     JsonFields(const nlohmann::json& object, std::string source);
 
+    // The member `key` as a whole number, a finite number, a text or a boolean, else `fallback`.
     long long integer(std::string_view key, long long fallback, long long min = std::numeric_limits<long long>::min(),
                       long long max = std::numeric_limits<long long>::max()) const;
     double number(std::string_view key, double fallback, double min = -std::numeric_limits<double>::max(),

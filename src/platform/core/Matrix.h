@@ -14,11 +14,13 @@ struct Matrix {
     double tx = 0;
     double ty = 0;
 
+    // The transform that changes nothing, and the single steps as transforms of their own.
     static Matrix identity() { return {}; }
     static Matrix translation(double dx, double dy);
     static Matrix scaling(double sx, double sy);
     static Matrix rotation(double radians);
 
+    // Appends a step to this transform; returns it for chaining.
     Matrix& translate(double dx, double dy);
     Matrix& scale(double sx, double sy);
     Matrix& rotate(double radians);
@@ -36,11 +38,14 @@ struct Matrix {
     // width x height at (dx, dy), turned by `radians` about the box centre.
     void createGradientBox(double width, double height, double radians = 0, double dx = 0, double dy = 0);
 
+    // Where a point goes, translation included.
     Point transformPoint(Point p) const;
     Point apply(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
     // The transform that applies `inner` first and then this one.
     Matrix operator*(const Matrix& inner) const;
+    // Where a direction goes: the translation left out.
     Point deltaTransformPoint(Point p) const;
+    // True when it changes nothing.
     bool isIdentity() const;
 };
 

@@ -7,7 +7,9 @@ namespace kv {
 // Uniform reals in [0, 1) from xoshiro256**; the same seed gives the same sequence on every machine.
 class Random {
 public:
+    // A sequence fixed by `seed`.
     explicit Random(uint64_t seed);
+    // The next draw of the sequence.
     double next();
     // A seed drawn from the operating system, for unseeded runs.
     static uint64_t freshSeed();

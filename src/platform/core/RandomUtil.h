@@ -7,6 +7,7 @@ namespace kv {
 // Integer draws over the game's uniform source.
 class RandomUtil {
 public:
+    // Draws from `random`.
     explicit RandomUtil(Random& random) : random_(random) {}
 
     // A uniform real in [0, 1) times 2147483647, rounded.

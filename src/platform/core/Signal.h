@@ -14,6 +14,7 @@ namespace detail {
 class SlotList {
 public:
     virtual ~SlotList() = default;
+    // Drops the slot with `id`; an emission under way does not call it any more.
     virtual void remove(uint64_t id) = 0;
 };
 
@@ -24,6 +25,7 @@ public:
 // signal died first does nothing.
 class [[nodiscard]] Connection {
 public:
+    // None, or the slot `id` of `list`; a move takes the subscription along.
     Connection() = default;
     Connection(std::weak_ptr<detail::SlotList> list, uint64_t id) : list_(std::move(list)), id_(id) {}
     Connection(Connection&& other) noexcept : list_(std::move(other.list_)), id_(std::exchange(other.id_, 0)) {}
@@ -37,6 +39,7 @@ public:
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
+    // Ends the subscription with the connection.
     ~Connection() { disconnect(); }
 
     // Ends the subscription now; nothing when it has ended already.

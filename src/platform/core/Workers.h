@@ -37,6 +37,7 @@ public:
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
+    // Hands `work` to a thread; its result, or what it threw, comes out of the future.
     template <class F>
     auto run(F work) -> std::future<std::invoke_result_t<F>> {
         auto task = std::make_shared<std::packaged_task<std::invoke_result_t<F>()>>(std::move(work));

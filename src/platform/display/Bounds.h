@@ -9,6 +9,7 @@ namespace kv {
 // Grows an axis-aligned box point by point; starts empty.
 class BoundsBuilder {
 public:
+    // Widens the box to take in `p`.
     void add(Point p) {
         if (empty_) {
             minX_ = maxX_ = p.x;
@@ -21,6 +22,7 @@ public:
         minY_ = std::min(minY_, p.y);
         maxY_ = std::max(maxY_, p.y);
     }
+    // True until the first point; the box round every point added.
     bool empty() const { return empty_; }
     Rect rect() const { return {minX_, minY_, maxX_ - minX_, maxY_ - minY_}; }
 

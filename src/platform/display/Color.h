@@ -9,6 +9,7 @@ namespace kv {
 inline constexpr uint32_t kWhite = 0xFFFFFF;
 inline constexpr uint32_t kBlack = 0x000000;
 
+// The channels of a 0xRRGGBB colour, and a colour from its channels.
 constexpr uint8_t redOf(uint32_t rgb) { return static_cast<uint8_t>((rgb >> 16) & 0xFF); }
 constexpr uint8_t greenOf(uint32_t rgb) { return static_cast<uint8_t>((rgb >> 8) & 0xFF); }
 constexpr uint8_t blueOf(uint32_t rgb) { return static_cast<uint8_t>(rgb & 0xFF); }

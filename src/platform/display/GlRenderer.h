@@ -14,6 +14,7 @@ class Root;
 // renderer must be destroyed while its context still exists.
 class GlRenderer {
 public:
+    // Touches no GL until init() or render(); destroyed, it deletes what it made on the GPU.
     GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;

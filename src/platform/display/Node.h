@@ -27,6 +27,7 @@ public:
     // Add on a container makes its whole subtree additive.
     BlendMode blendMode = BlendMode::Normal;
 
+    // What the node is, and the container that holds it (null when none).
     Kind kind() const { return kind_; }
     Sprite* parent() const { return parent_; }
     // The top of the tree this node is in (the node itself when it has no parent).

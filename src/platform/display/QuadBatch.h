@@ -27,12 +27,14 @@ struct BatchQuad {
 // Quads that share one base texture, in drawing order.
 class QuadRun {
 public:
+    // The texture the first quad picked (null while empty), and the quads in drawing order.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     const std::vector<BatchQuad>& quads() const { return quads_; }
     bool empty() const { return quads_.empty(); }
 
     // Keeps the storage, so refilling to the same size allocates nothing.
     void clear();
+    // Room for `quads` quads, so that filling up to that allocates nothing.
     void reserve(size_t quads) { quads_.reserve(quads); }
     // Adds the image's quad mapped by `toRun` (image-local to run coordinates) with the given
     // final alpha. The first quad picks the texture; a quad of another texture is refused
@@ -71,6 +73,7 @@ private:
 // refills it every frame from a few shared images that are not in the tree themselves.
 class QuadBatch : public Node {
 public:
+    // An empty batch with no texture yet.
     QuadBatch() : Node(Kind::Batch) {}
 
     // Removes every quad; the storage stays for the next fill.
@@ -91,11 +94,13 @@ public:
     // The same as addQuad without the rectangle `hole` of its texels (QuadRun::addAround).
     bool addAround(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& hole);
 
+    // The quads held, their texture and the run they are kept in; reserve makes room for a fill.
     int numQuads() const { return static_cast<int>(run_.quads().size()); }
     const std::shared_ptr<Texture>& texture() const { return run_.texture(); }
     const QuadRun& run() const { return run_; }
     void reserve(int quads) { run_.reserve(static_cast<size_t>(quads)); }
 
+    // The corners of every quad.
     void addBounds(const Matrix& toSpace, BoundsBuilder& out) const override;
 
 private:

@@ -21,6 +21,7 @@ static_assert(sizeof(Vertex) == 20);
 // (after mirroring these may lie anywhere on screen). All four share one colour.
 struct Quad {
     Vertex v[4];
+    // The colour its corners share.
     Rgba8 color() const { return v[0].color; }
 };
 
@@ -37,6 +38,7 @@ struct QuadList {
     std::vector<Quad> quads;
     std::vector<DrawBatch> batches;
 
+    // Empties the list and keeps its storage.
     void clear() {
         quads.clear();
         batches.clear();

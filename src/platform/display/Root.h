@@ -9,12 +9,15 @@ namespace kv {
 class Root : public Sprite {
 public:
     Root() = default;
+    // A root of the given stage size in pixels.
     Root(int stageWidth, int stageHeight) : stageWidth_(stageWidth), stageHeight_(stageHeight) {}
 
+    // Changes the drawing area, as a resize of the window does.
     void setStageSize(int width, int height) {
         stageWidth_ = width;
         stageHeight_ = height;
     }
+    // The drawing area in pixels; 0 means the viewport's size.
     int stageWidth() const { return stageWidth_; }
     int stageHeight() const { return stageHeight_; }
 

@@ -11,6 +11,7 @@ namespace kv {
 // A container; children are drawn in order, the first underneath.
 class Sprite : public Node {
 public:
+    // An empty container; destroyed, it leaves its children without a parent.
     Sprite() : Node(Kind::Sprite) {}
     ~Sprite() override;
 
@@ -21,9 +22,11 @@ public:
     void addChildAt(std::shared_ptr<Node> child, int index);
     // False when `child` is not a child of this container.
     bool removeChild(const Node* child);
+    // Takes every child out at once.
     void removeChildren();
     // −1 when `child` is not a child of this container.
     int getChildIndex(const Node* child) const;
+    // How many children it holds.
     int numChildren() const { return static_cast<int>(children_.size()); }
     // nullptr outside 0..numChildren()−1.
     Node* childAt(int index) const;
@@ -33,6 +36,7 @@ public:
     // own transform, alpha and visibility still apply every frame. Flattening saves the walk
     // over many unchanging nodes.
     void flatten();
+    // Back to walking the children every frame, and whether it is flattened now.
     void unflatten();
     bool isFlattened() const { return flattened_; }
 
@@ -41,8 +45,10 @@ public:
         BlendMode blend = BlendMode::Normal;
         QuadRun quads;
     };
+    // Empty while the container is not flattened.
     const std::vector<FlatRun>& flattenedRuns() const;
 
+    // The bounds of every child through its own transform; the origin when it has none.
     void addBounds(const Matrix& toSpace, BoundsBuilder& out) const override;
 
 private:

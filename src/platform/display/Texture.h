@@ -39,10 +39,12 @@ public:
     // Makes the pixels and smaller levels again from the source where they were dropped.
     void restorePixels() const;
 
+    // Queues its GPU object for deletion by the renderer, on the thread that has the context.
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    // The size in texels, and whether the smaller levels are made.
     int width() const { return width_; }
     int height() const { return height_; }
     bool mipmaps() const { return mipmaps_; }
@@ -57,6 +59,7 @@ public:
         uint32_t name = 0;
         uint64_t generation = 0;
     };
+    // The renderer's slot for this texture; changed even on a const texture.
     GpuSlot& gpuSlot() const { return gpu_; }
 
 private:
@@ -89,6 +92,7 @@ public:
     // A rectangle inside this region at the same scale, in texels relative to its top-left corner.
     TextureRegion region(int x, int y, int width, int height) const;
 
+    // The texture and the texel rectangle it covers, with its texels a unit.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     int x() const { return x_; }
     int y() const { return y_; }
@@ -98,6 +102,7 @@ public:
     // The size drawn, in units.
     double width() const { return width_ / scale_; }
     double height() const { return height_ / scale_; }
+    // The region's texture coordinates, 0..1 of the texture, top-left and bottom-right.
     float u0() const { return u0_; }
     float v0() const { return v0_; }
     float u1() const { return u1_; }

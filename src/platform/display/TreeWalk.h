@@ -13,14 +13,17 @@
 namespace kv::detail {
 
 template <class Sink>
+// Hands `node` and its subtree to `sink`, under the parent's transform, alpha and blend mode.
 void walk(const Node& node, const Matrix& parent, float parentAlpha, BlendMode parentBlend, Sink& sink);
 
 template <class Sink>
+// Walks the children of `sprite` in drawing order.
 void walkChildren(const Sprite& sprite, const Matrix& toOut, float alpha, BlendMode blend, Sink& sink) {
     for (int i = 0, n = sprite.numChildren(); i < n; ++i)
         walk(*sprite.childAt(i), toOut, alpha, blend, sink);
 }
 
+// A hidden node, or one whose alpha comes to 0, ends the walk for its subtree.
 template <class Sink>
 void walk(const Node& node, const Matrix& parent, float parentAlpha, BlendMode parentBlend, Sink& sink) {
     if (!node.visible) return;

@@ -36,6 +36,7 @@ struct HttpResult {
     std::string body;    // the answer's bytes (also for an error status)
     std::string message; // what went wrong, for a failure
 
+    // True for an answer with a success status.
     bool ok() const { return failure == Failure::None; }
 };
 
@@ -52,11 +53,13 @@ public:
     using Done = std::function<void(const HttpResult&)>;
     using Post = std::function<void(std::function<void()>)>;
 
+    // Completions go through `post`; destroyed, it drops every transfer and their completions.
     HttpClient(HttpOptions options, Post post);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
+    // Starts the request; `done` gets its result later, through the queue.
     void send(HttpRequest request, Done done);
     // Main thread, once a frame: never waits.
     void poll();

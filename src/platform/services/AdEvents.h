@@ -14,14 +14,18 @@ class AdEvents {
 public:
     using Listener = std::function<void(const Event&)>;
 
+    // Adds a listener; the number returned takes it off again.
     int listen(Listener listener) {
         listeners_.emplace_back(++lastId_, std::move(listener));
         return lastId_;
     }
+    // Takes the listener `id` off; an unknown number does nothing.
     void unlisten(int id) {
         std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
     }
+    // How many listeners there are.
     size_t count() const { return listeners_.size(); }
+    // Calls every listener that is still listening when its turn comes.
     void emit(const Event& event) {
         auto snapshot = listeners_;
         for (const auto& [id, listener] : snapshot)

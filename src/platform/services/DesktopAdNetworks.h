@@ -16,6 +16,7 @@ using PostTask = std::function<void(std::function<void()>)>;
 
 class DesktopChartboost : public Chartboost {
 public:
+    // Its failures arrive through `post`, as a network's answers would; Chartboost's calls follow.
     explicit DesktopChartboost(PostTask post) : post_(std::move(post)) {}
     void start(const std::string& appId, const std::string& appSignature) override;
     void cacheInterstitial(const std::string& location) override;
@@ -29,6 +30,7 @@ private:
 
 class DesktopRevMob : public RevMob {
 public:
+    // Its failures arrive through `post`; RevMob's calls follow.
     explicit DesktopRevMob(PostTask post) : post_(std::move(post)) {}
     void create(const std::string& appId) override;
     void createFullscreen() override;
@@ -43,6 +45,7 @@ public:
     // `advertisingId`: what the device reports as its advertising id (a setting on the desktop).
     DesktopAdMob(PostTask post, std::optional<std::string> advertisingId)
         : post_(std::move(post)), advertisingId_(std::move(advertisingId)) {}
+    // AdMob's calls: the session and the banner do nothing, no interstitial is ever ready.
     bool supported() const override { return true; }
     void start(const std::string&) override {}
     void registerBanner(const std::string&) override {}

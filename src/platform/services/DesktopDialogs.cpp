@@ -10,6 +10,11 @@
 
 namespace kv {
 
+namespace {
+// SDL's answer for a box closed without a button; answerDialog counts it as a dismissal.
+constexpr int kNoButton = -1;
+} // namespace
+
 void DesktopDialogs::show(std::string title, std::string message, std::vector<std::string> buttons,
                           std::function<void(int index)> done) {
     buttons = dialogButtons(std::move(buttons));
@@ -28,10 +33,10 @@ void DesktopDialogs::show(std::string title, std::string message, std::vector<st
     box.numbuttons = static_cast<int>(data.size());
     box.buttons = data.data();
 
-    int picked = -1;
+    int picked = kNoButton;
     if (SDL_ShowMessageBox(&box, &picked) != 0) {
         log::line("cannot show dialog \"" + title + "\": " + SDL_GetError());
-        picked = -1;
+        picked = kNoButton;
     }
     // Closing the box without a button, or a box that could not be shown, is a dismissal.
     answerDialog(app_.tasks(), title, buttons, picked, std::move(done));

@@ -23,6 +23,7 @@ public:
     DialogRatingService(Dialogs* dialogs, UrlOpener* urls, const std::filesystem::path& dataDir, int version,
                         std::string storeUrl);
 
+    // RatingService's calls; supported only where dialogs can be shown.
     bool supported() const override { return dialogs_ != nullptr; }
     void setUp(const Setup& setup) override { setup_ = setup; }
     bool ratedThisVersion() const override;

@@ -13,6 +13,7 @@ class TaskQueue;
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
+    // Shows a dialog with `buttons`; `done` gets the index of the one picked.
     virtual void show(std::string title, std::string message, std::vector<std::string> buttons,
                       std::function<void(int index)> done) = 0;
 };

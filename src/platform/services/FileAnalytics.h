@@ -12,8 +12,10 @@ namespace kv {
 // written: it is the account's, not the player's.
 class FileAnalytics : public Analytics {
 public:
+    // Lines go to `file`, stamped by `clock`; Analytics' calls follow.
     FileAnalytics(std::filesystem::path file, Clock& clock) : file_(std::move(file)), clock_(clock) {}
 
+    // Analytics' calls: a session's start and end and each event are one line each.
     bool supported() const override { return true; }
     void startSession(const std::string& apiKey) override;
     void endSession() override;

@@ -18,9 +18,11 @@ class FileNotificationScheduler : public NotificationScheduler {
 public:
     using Post = std::function<void(std::function<void()>)>;
 
+    // Opens the store in `dataDir`; destroyed, it writes a change still pending.
     FileNotificationScheduler(const std::filesystem::path& dataDir, Post post);
     ~FileNotificationScheduler() override;
 
+    // NotificationScheduler's calls, over the store; supported when it could be opened.
     bool supported() const override { return store_ != nullptr; }
     bool registered() const override;
     void registerForNotifications() override;

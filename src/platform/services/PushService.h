@@ -8,6 +8,7 @@ namespace kv {
 class PushService {
 public:
     virtual ~PushService() = default;
+    // The account's key and sender id, then the start and the device's registration.
     virtual void setKey(const std::string& apiKey) = 0;
     virtual void setSenderId(const std::string& senderId) = 0;
     virtual void start() = 0;

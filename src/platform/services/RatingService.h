@@ -22,6 +22,7 @@ public:
     };
 
     virtual ~RatingService() = default;
+    // False where no rating dialog exists; setUp gives the texts of a prompt without its own.
     virtual bool supported() const = 0;
     virtual void setUp(const Setup& setup) = 0;
     // Whether the player already rated this version of the application.

@@ -11,6 +11,7 @@ namespace kv {
 // and for tests.
 class RecordingUrlOpener : public UrlOpener {
 public:
+    // Every URL asked for so far, oldest first.
     const std::vector<std::string>& opened() const { return opened_; }
 
 protected:

@@ -19,8 +19,10 @@ public:
         int answer = 0;
     };
 
+    // Answers through `tasks`, as a real dialog would.
     explicit ScriptedDialogs(TaskQueue& tasks) : tasks_(tasks) {}
 
+    // Records the dialog and answers it with the next queued label.
     void show(std::string title, std::string message, std::vector<std::string> buttons,
               std::function<void(int index)> done) override;
     // The label to pick in the next dialog shown. A label that is not one of that dialog's

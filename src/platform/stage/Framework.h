@@ -27,6 +27,7 @@ public:
         bool showStats = false;
     };
 
+    // Makes the root at once and announces it from the queue; destroyed, the announcement is dropped.
     Framework(Stage& stage, const Settings& settings);
     ~Framework();
 
@@ -47,6 +48,7 @@ public:
     // One displayed frame: the per-frame event, while started.
     void frame();
 
+    // The root exists, and a frame runs while started.
     Signal<> rootCreated;
     Signal<> enterFrame;
 

@@ -25,6 +25,7 @@ struct StageTouch {
 // The native stage as the game sees it: the stage size, the device's facts and services, and the
 // events of the window and the application. The window driver and the headless driver fill it.
 struct Stage {
+    // The game's clock and random source; the drivers fill in the rest.
     Stage(Clock& clockRef, Random& randomRef) : clock(clockRef), random(randomRef) {}
 
     Clock& clock;

@@ -21,16 +21,19 @@ public:
     // store that would overwrite it on its first flush is worse than none.
     static std::unique_ptr<Store> open(const std::filesystem::path& dir, const std::string& name);
 
+    // The value of `key` (null when it has none), and its change in memory until the next flush.
     const nlohmann::json* get(const std::string& key) const;
     bool has(const std::string& key) const { return get(key) != nullptr; }
     void set(const std::string& key, nlohmann::json value);
     void remove(const std::string& key);
+    // Every value, as one JSON object.
     const nlohmann::json& values() const { return values_; }
 
     // Writes the values to disk; false (with a log line) when any step fails. Safe to call again
     // after a failure or a crash: a leftover temporary file is replaced.
     bool flush();
 
+    // The store's name and its file.
     const std::string& name() const { return name_; }
     const std::filesystem::path& file() const { return file_; }
 

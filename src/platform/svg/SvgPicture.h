@@ -20,6 +20,7 @@ class SvgPicture {
 public:
     // A missing or unreadable file, or data that is not SVG, gives no picture (and a log line).
     static std::optional<SvgPicture> load(const std::filesystem::path& path);
+    // The same from the document's bytes or text.
     static std::optional<SvgPicture> fromBytes(std::span<const uint8_t> bytes);
     static std::optional<SvgPicture> fromString(std::string_view svg);
 

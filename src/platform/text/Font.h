@@ -27,10 +27,12 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    // The face's extent above and below the baseline at the format's size.
     double ascent() const { return ascent_; }
     double descent() const { return descent_; }
     // Text must be valid UTF-8 (see Utf8.h).
     double advance(std::string_view utf8) const;
+    // The box the glyphs of `utf8` paint, from the pen's start on the baseline.
     Rect ink(std::string_view utf8) const;
     // Makes this font the context's current one.
     void select(cairo_t* cr) const;

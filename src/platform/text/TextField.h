@@ -34,8 +34,10 @@ struct GlyphMetrics {
 // Text is UTF-8; malformed bytes show as U+FFFD.
 class TextField {
 public:
+    // An empty field in `format`.
     explicit TextField(TextFormat format = {});
 
+    // The font, size, colour and alignment, and the text; either change lays the lines out again.
     void setFormat(const TextFormat& format);
     const TextFormat& format() const { return format_; }
     void setText(std::string_view text);
@@ -43,6 +45,7 @@ public:
     // 0 or less: no box, the field fits its text.
     void setWidth(double width);
     double width() const;
+    // Breaks lines at spaces to fit the width; a field without a width never wraps.
     void setWordWrap(bool wrap);
     bool wordWrap() const { return wordWrap_; }
 
@@ -50,12 +53,14 @@ public:
     bool hasFont() const { return font_ != nullptr; }
     double textWidth() const; // widest line
     double textHeight() const; // all lines with the leading between them
+    // The laid-out lines: how many, their measures and their text.
     int numLines() const { return static_cast<int>(lines_.size()); }
     LineMetrics lineMetrics(int line) const;
     std::string lineText(int line) const;
 
     // Draws the field with its top-left corner at m(0, 0).
     void drawInto(Bitmap& target, const Matrix& m = {}) const;
+    // The same with the top-left corner at (x, y).
     void drawAt(Bitmap& target, double x, double y) const { drawInto(target, Matrix::translation(x, y)); }
 
 private:
@@ -78,6 +83,7 @@ private:
 
 // Measures of a string set on one line in the format's font.
 GlyphMetrics glyphMetrics(const TextFormat& format, std::string_view text);
+// The advance of `text` on one line in the format's font.
 double textWidth(const TextFormat& format, std::string_view text);
 
 } // namespace kv

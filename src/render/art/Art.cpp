@@ -241,7 +241,7 @@ void buildArt(Logic& g) {
     // layout follows it, the texels do not).
     const int scale = artScale(g.view_h, g.stage.maxTextureSide);
     prepareArt(g.textures, g.glyphs, g.lang, random, scale);
-    g.label_detail = scale;
+    g.buttons.label_detail = scale;
     g.textures.sheetSource = [draws, lang = g.lang, scale](int sheet) { return artSheet(draws, lang, scale, sheet); };
     // The arena tile repeats every 512 units; its drawn 518 overlap the neighbours.
     g.bgw = g.bgh = 512;

@@ -25,6 +25,7 @@ public:
     // A copy of the region; a transparent 64 x 64 bitmap (and a log line) for an unknown name,
     // so that a missing frame shows as nothing rather than stopping the start.
     Bitmap getTexture(std::string_view name) const;
+    // Whether a region of that name exists, and how many there are.
     bool has(std::string_view name) const { return regions_.find(name) != regions_.end(); }
     int regionCount() const { return static_cast<int>(regions_.size()); }
 

@@ -68,7 +68,7 @@ TEST_F(LogicFixture, PausedFramesStopAfterTheStoreFlush) {
     logic->rendering_paused = true; // a frame that still runs while the framework stops
     frame(1200);
     EXPECT_EQ(oef, 1);
-    EXPECT_EQ(logic->sso_lsmtm, -1); // stage 5 ran
+    EXPECT_EQ(logic->sso_lsmtm, kNothingPending); // stage 5 ran
     auto reopened = Store::open(dir.path(), "game");
     EXPECT_EQ(*reopened->get("control_mode"), "3");
 }
@@ -118,7 +118,7 @@ TEST_F(LogicFixture, DeathCallsTheHooksOnceAfter1600msThenTheMenuReturns) {
     logic->endSinglePlayer();
     logic->final_score = 1234; // what the hooks are handed, whatever the snake's length was
     logic->startMatch(); // a death is pending: nothing happens
-    EXPECT_NE(logic->dead_mtm, -1);
+    EXPECT_NE(logic->dead_mtm, kNoDeath);
     calls.clear();
     frames(95); // 1583 ms
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "showAd"), 0);
@@ -131,7 +131,7 @@ TEST_F(LogicFixture, DeathCallsTheHooksOnceAfter1600msThenTheMenuReturns) {
     frames(400);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "showAd"), 1);
     EXPECT_EQ(logic->jcfr, 0);
-    EXPECT_EQ(logic->dead_mtm, -1);
+    EXPECT_EQ(logic->dead_mtm, kNoDeath);
     EXPECT_FALSE(logic->playing);
     EXPECT_FALSE(logic->single_player);
 }

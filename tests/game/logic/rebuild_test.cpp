@@ -38,10 +38,10 @@ TEST_F(LogicFixture, ARebuiltControllerAloneHearsTheStage) {
     sendEverything(stage);
 
     build();
-    logic->nick.focus();
-    const std::string before = logic->nick.text();
+    logic->menu.nick.focus();
+    const std::string before = logic->menu.nick.text();
     stage.textInput("ab");
-    EXPECT_EQ(logic->nick.text(), before + "ab");
+    EXPECT_EQ(logic->menu.nick.text(), before + "ab");
     const StageTouch touch{1, 100, 100};
     stage.touchBegin(touch);
     stage.touchEnd(touch);

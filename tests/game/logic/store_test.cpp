@@ -59,7 +59,7 @@ TEST_F(LogicFixture, TwoWritesNineHundredMsApartAreFlushedOnceAfterTheFirstPlusO
     frame(1);
     EXPECT_TRUE(onDisk("control_mode"));
     EXPECT_TRUE(onDisk("flipped_controls"));
-    EXPECT_EQ(logic->sso_lsmtm, -1);
+    EXPECT_EQ(logic->sso_lsmtm, kNothingPending);
     auto before = std::filesystem::last_write_time(dir.path() / "game.json");
     frames(120);
     EXPECT_EQ(std::filesystem::last_write_time(dir.path() / "game.json"), before);
@@ -100,7 +100,7 @@ TEST_F(LogicFixture, UnopenableStoreGivesDefaultsAndIgnoresWrites) {
     EXPECT_EQ(logic->sso, nullptr);
     logic->setSo("control_mode", "3");
     EXPECT_EQ(logic->getSo("control_mode"), "");
-    EXPECT_EQ(logic->sso_lsmtm, -1);
+    EXPECT_EQ(logic->sso_lsmtm, kNothingPending);
     frames(100, 20);
 }
 
@@ -178,13 +178,13 @@ TEST_F(LogicFixture, ChosenValuesAreFlushedByTheNextFrame) {
     frames(8);
     frame(1001);
     logic->setSo("stgalertdone", "1");
-    logic->openSettings();
-    logic->chooseControlMode(ControlMode::joystick);
+    logic->settings.openSettings();
+    logic->settings.chooseControlMode(ControlMode::joystick);
     EXPECT_EQ(storedOnDisk("control_mode"), "");
     frame();
     EXPECT_EQ(storedOnDisk("control_mode"), "3");
     EXPECT_EQ(storedOnDisk("stgalertdone"), "1"); // it went along with the chosen one
-    EXPECT_EQ(logic->sso_lsmtm, -1);
+    EXPECT_EQ(logic->sso_lsmtm, kNothingPending);
 
     logic->setSo("stgalertdone", "2");
     frame();
@@ -201,7 +201,7 @@ TEST_F(LogicFixture, GoingToTheBackgroundFlushesPendingWrites) {
     logic->setSo("stgalertdone", "1");
     stage.deactivate();
     EXPECT_EQ(storedOnDisk("stgalertdone"), "1");
-    EXPECT_EQ(logic->sso_lsmtm, -1);
+    EXPECT_EQ(logic->sso_lsmtm, kNothingPending);
 }
 
 } // namespace kv

@@ -29,7 +29,7 @@ void growTo(Logic& g, double length) {
 
 // Plays a match to its end with the given shown length.
 void endWithLength(MatchFixture& f, double length) {
-    f.logic->dead_mtm = -1;
+    f.logic->dead_mtm = kNoDeath;
     f.logic->resetGame();
     f.start();
     growTo(*f.logic, length);
@@ -122,7 +122,7 @@ TEST_F(MatchFixture, NoMatchStartsOverARunningOneOrWhileADeathIsPending) {
     EXPECT_EQ(logic->snake, first);
 
     dieAtTheEdge(*this);
-    ASSERT_NE(logic->dead_mtm, -1);
+    ASSERT_NE(logic->dead_mtm, kNoDeath);
     logic->playing = false; // only the pending death stands in the way now
     logic->startMatch();
     EXPECT_EQ(logic->snake, first);
@@ -167,7 +167,7 @@ TEST_F(MatchFixture, TheBestLengthIsKeptAndShown) {
                          Case{"200", 10, "Your best length ever was  200", "200"},
                          Case{"845", 50, "Your best length ever was  845", "845"},
                          Case{"2028", 100, best, "2029"}}) {
-        logic->dead_mtm = -1;
+        logic->dead_mtm = kNoDeath;
         logic->resetGame();
         logic->setSo("best_score", k.stored);
         start();
@@ -206,7 +206,7 @@ TEST_F(MatchFixture, TheRankNeverPassesTheTotalOverConsecutiveMatches) {
     // start. Matches are played until one after the first starts with a total below 500.
     int belowFiveHundred = 0;
     for (int match = 0; match < 12 && belowFiveHundred == 0; ++match) {
-        ASSERT_EQ(logic->dead_mtm, -1);
+        ASSERT_EQ(logic->dead_mtm, kNoDeath);
         logic->startMatch();
         if (match > 0 && logic->snake_count < 500) ++belowFiveHundred;
         for (int n = 0; n < 120; ++n) {
@@ -214,7 +214,7 @@ TEST_F(MatchFixture, TheRankNeverPassesTheTotalOverConsecutiveMatches) {
             ASSERT_LE(logic->rank, logic->snake_count) << "match " << match << ", frame " << n;
         }
         dieAtTheEdge(*this);
-        for (int n = 0; n < 600 && logic->dead_mtm != -1; ++n) {
+        for (int n = 0; n < 600 && logic->dead_mtm != kNoDeath; ++n) {
             frame();
             ASSERT_LE(logic->rank, logic->snake_count) << "match " << match << " after the death";
         }
@@ -240,7 +240,7 @@ TEST_F(MatchFixture, EndTextsComeInFiveLanguages) {
         logic->lang = k.lang;
         logic->setSo("best_score", "");
         for (int round = 0; round < 2; ++round) {
-            logic->dead_mtm = -1;
+            logic->dead_mtm = kNoDeath;
             logic->resetGame();
             start();
             logic->endSinglePlayer();
@@ -266,7 +266,7 @@ TEST_F(MatchFixture, TheMenuReturnsAndTheWorldIsResetAfterADeath) {
 
     frames(200);
     Logic& g = *logic;
-    EXPECT_EQ(g.dead_mtm, -1);
+    EXPECT_EQ(g.dead_mtm, kNoDeath);
     EXPECT_FALSE(g.playing || g.single_player || g.snake_wmd);
     EXPECT_FALSE(g.snake);
     EXPECT_TRUE(g.snakes.empty() && g.os.empty());

@@ -16,9 +16,9 @@ struct Arrows : LogicFixture {
         logic->snake->arrow_color = 0x33CC66;
     }
     Finger& finger(double x, double y) {
-        if (logic->fingers.size() <= static_cast<size_t>(logic->finger_count))
-            logic->fingers.push_back(std::make_unique<Finger>());
-        Finger& f = *logic->fingers[static_cast<size_t>(logic->finger_count++)];
+        if (logic->controls.fingers.size() <= static_cast<size_t>(logic->controls.finger_count))
+            logic->controls.fingers.push_back(std::make_unique<Finger>());
+        Finger& f = *logic->controls.fingers[static_cast<size_t>(logic->controls.finger_count++)];
         f = Finger{};
         f.xx = f.rx = x;
         f.yy = f.ry = y;
@@ -36,7 +36,7 @@ TEST_F(Arrows, HeldArrowPointsAwayFromTheCentreAndLiftedOneFliesOff) {
     EXPECT_DOUBLE_EQ(quad().rotation, 0);
     EXPECT_EQ(quad().color, 0x33CC66u);
 
-    Finger& f = *logic->fingers[0];
+    Finger& f = *logic->controls.fingers[0];
     f.dead = true;
     f.dead_fr = 0.5;
     f.avx = 1;
@@ -52,17 +52,17 @@ TEST_F(Arrows, BoostingFingerGlowsAndTheBatchesEmptyOnceWhenTheLastFingerGoes) {
     logic->redraw();
     EXPECT_EQ(logic->arrow_add_batch->numQuads(), 1);
     EXPECT_DOUBLE_EQ(quad().scaleX, 0.75);
-    logic->finger_count = 0;
+    logic->controls.finger_count = 0;
     logic->redraw();
     EXPECT_EQ(logic->arrow_batch->numQuads(), 0);
-    EXPECT_FALSE(logic->had_fingers);
+    EXPECT_FALSE(logic->controls.had_fingers);
 }
 
 TEST_F(Arrows, NoArrowsForADeadSnake) {
     finger(50, 50);
     logic->snake->dead = true;
     logic->redraw();
-    EXPECT_EQ(logic->finger_count, 0);
+    EXPECT_EQ(logic->controls.finger_count, 0);
     EXPECT_EQ(logic->arrow_batch->numQuads(), 0);
 }
 

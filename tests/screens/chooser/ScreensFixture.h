@@ -32,8 +32,8 @@ struct ScreensFixture : LogicFixture {
         g.prepareMenuReturn = [this] { calls.push_back("menu back"); };
         g.showAd = [this] { calls.push_back("ad"); };
         g.reportScore = [this](bool, double) { calls.push_back("score"); };
-        g.nicknameOnOverlay = [this](bool on) { calls.push_back(on ? "nickname on" : "nickname off"); };
-        g.nicknameAlpha = [this](double alpha) { nicknameAlpha = alpha; };
+        g.settings.nicknameOnOverlay = [this](bool on) { calls.push_back(on ? "nickname on" : "nickname off"); };
+        g.settings.nicknameAlpha = [this](double alpha) { nicknameAlpha = alpha; };
         tick(8);
     }
 

@@ -18,20 +18,20 @@ struct ChooserTest : ScreensFixture {
 
     // Opened and faded in fully, with the menu gone.
     void openFully() {
-        logic->openSkinChooser();
-        ASSERT_GT(tickUntil([&] { return logic->cska == 1 && logic->jcfr == 1; }), 0);
+        logic->chooser.openSkinChooser();
+        ASSERT_GT(tickUntil([&] { return logic->chooser.cska == 1 && logic->jcfr == 1; }), 0);
     }
     // Runs until the chooser has closed and the menu is back.
     void closeFully() {
-        ASSERT_GT(tickUntil([&] { return !logic->choosing_skin && logic->dead_mtm == -1; }), 0);
+        ASSERT_GT(tickUntil([&] { return !logic->choosing_skin && logic->dead_mtm == kNoDeath; }), 0);
     }
     bool chooserButtonsEnabled() const {
         const Logic& g = *logic;
-        return !g.prevskinbtn->disabled && !g.nextskinbtn->disabled && !g.skinokbtn->disabled;
+        return !g.chooser.prevskinbtn->disabled && !g.chooser.nextskinbtn->disabled && !g.chooser.skinokbtn->disabled;
     }
     bool chooserButtonsDisabled() const {
         const Logic& g = *logic;
-        return g.prevskinbtn->disabled && g.nextskinbtn->disabled && g.skinokbtn->disabled;
+        return g.chooser.prevskinbtn->disabled && g.chooser.nextskinbtn->disabled && g.chooser.skinokbtn->disabled;
     }
     double half() const { return logic->gameRadius / 2; }
 };
@@ -47,16 +47,16 @@ TEST_F(ChooserTest, OpensOnTheStoredSkinWithAStraightPreviewAtRest) {
     };
     for (const Case& c : cases) {
         if (c.stored) logic->setSo("snakercv", *c.stored);
-        logic->openSkinChooser();
+        logic->chooser.openSkinChooser();
         ASSERT_TRUE(logic->snake) << c.stored.value_or("(none)");
         EXPECT_EQ(logic->snake->rcv, c.skin) << c.stored.value_or("(none)");
-        logic->confirmSkin();
+        logic->chooser.confirmSkin();
         closeFully();
     }
 
     calls.clear();
     logic->setSo("snakercv", "39");
-    logic->openSkinChooser();
+    logic->chooser.openSkinChooser();
     Logic& g = *logic;
     ASSERT_EQ(g.snakes.size(), 1u);
     const Snake& s = *g.snake;
@@ -78,7 +78,7 @@ TEST_F(ChooserTest, OpensOnTheStoredSkinWithAStraightPreviewAtRest) {
 
     EXPECT_TRUE(g.choosing_skin);
     EXPECT_TRUE(g.playing);
-    EXPECT_TRUE(g.connected);
+    EXPECT_TRUE(g.controls.connected);
     EXPECT_FALSE(g.single_player);
     EXPECT_FALSE(g.stats_layer->visible);
     for (const auto& image : {g.boost_ii, g.joystick_bg_ii, g.joystick_ii, g.flippa_ii, g.minimap_ii, g.myloc_ii})
@@ -91,14 +91,14 @@ TEST_F(ChooserTest, OpensOnTheStoredSkinWithAStraightPreviewAtRest) {
     tick();
     EXPECT_TRUE(chooserButtonsEnabled());
     EXPECT_TRUE(g.skin_layer->visible);
-    EXPECT_DOUBLE_EQ(g.cska, 0.02);
+    EXPECT_DOUBLE_EQ(g.chooser.cska, 0.02);
     EXPECT_DOUBLE_EQ(g.skin_layer->alpha, 0.02);
 }
 
 TEST_F(ChooserTest, FadesInOverAHundredTicksWhileTheMenuZoomsAwayFaster) {
-    logic->openSkinChooser();
+    logic->chooser.openSkinChooser();
     const int menuGone = tickUntil([&] { return logic->jcfr == 1; });
-    const int shown = menuGone + tickUntil([&] { return logic->cska == 1; });
+    const int shown = menuGone + tickUntil([&] { return logic->chooser.cska == 1; });
     // Two ticks a frame: the menu needs 1 / (1/100 + 1/90) ticks, the controls 100.
     EXPECT_NEAR(menuGone, 47.4 / 2, 1);
     EXPECT_NEAR(shown, 50, 1);
@@ -109,18 +109,18 @@ TEST_F(ChooserTest, FadesInOverAHundredTicksWhileTheMenuZoomsAwayFaster) {
 TEST_F(ChooserTest, ArrowsSitAtTheEdgesAndOkBelowTheCentre) {
     openFully();
     Logic& g = *logic;
-    const Rect prev = g.prevskinbtn->ii->bounds(nullptr);
-    const Rect next = g.nextskinbtn->ii->bounds(nullptr);
+    const Rect prev = g.chooser.prevskinbtn->ii->bounds(nullptr);
+    const Rect next = g.chooser.nextskinbtn->ii->bounds(nullptr);
     const double w = prev.width, h = prev.height;
     EXPECT_GT(w, 0);
-    EXPECT_EQ(g.prevskinbtn->ii->scaleX, -1); // mirrored about its own left edge
+    EXPECT_EQ(g.chooser.prevskinbtn->ii->scaleX, -1); // mirrored about its own left edge
     EXPECT_DOUBLE_EQ(prev.x + prev.width, 146);
     EXPECT_DOUBLE_EQ(prev.y, 240 - h / 2);
     EXPECT_DOUBLE_EQ(next.x, 800 - 146);
     EXPECT_DOUBLE_EQ(next.width, w);
     EXPECT_DOUBLE_EQ(next.y, 240 - h / 2);
-    EXPECT_EQ(g.skinokbtn->holder->x, 0);
-    EXPECT_EQ(g.skinokbtn->holder->y, 150);
+    EXPECT_EQ(g.chooser.skinokbtn->holder->x, 0);
+    EXPECT_EQ(g.chooser.skinokbtn->holder->y, 150);
 }
 
 TEST_F(ChooserTest, ArrowsStepThroughTheSkinsAndWrapAtBothEnds) {
@@ -129,13 +129,13 @@ TEST_F(ChooserTest, ArrowsStepThroughTheSkinsAndWrapAtBothEnds) {
     ASSERT_EQ(g.snake->rcv, 39);
     calls.clear();
     for (int expected : {40, 41, 42, 43, 0}) {
-        tap(g.nextskinbtn);
+        tap(g.chooser.nextskinbtn);
         EXPECT_EQ(g.snake->rcv, expected);
         tick();
     }
-    tap(g.prevskinbtn);
+    tap(g.chooser.prevskinbtn);
     EXPECT_EQ(g.snake->rcv, 43);
-    tap(g.prevskinbtn);
+    tap(g.chooser.prevskinbtn);
     EXPECT_EQ(g.snake->rcv, 42);
     EXPECT_EQ(count("Click"), 7);
     // The look follows: skin 42 wears its own colours and an antenna.
@@ -150,7 +150,7 @@ bool shows(const Logic& g, const std::string& text) {
     QuadBatch expected;
     g.glyphs.drawText(text, expected, 0, 0, 30, 0xFFFFFF, 1, 1);
     const auto& want = expected.run().quads();
-    const auto& got = g.skin_number_batch->run().quads();
+    const auto& got = g.chooser.skin_number_batch->run().quads();
     return !want.empty() && want.size() == got.size() &&
            std::memcmp(want.data(), got.data(), want.size() * sizeof(BatchQuad)) == 0;
 }
@@ -166,14 +166,14 @@ TEST_F(ChooserTest, TheSkinsNumberShowsAboveThePreview) {
     const struct {
         const std::shared_ptr<Button>& btn;
         const char* text;
-    } steps[] = {{g.nextskinbtn, "41 / 44"}, {g.nextskinbtn, "42 / 44"}, {g.nextskinbtn, "43 / 44"},
-                 {g.nextskinbtn, "44 / 44"}, {g.nextskinbtn, "1 / 44"},  {g.prevskinbtn, "44 / 44"}};
+    } steps[] = {{g.chooser.nextskinbtn, "41 / 44"}, {g.chooser.nextskinbtn, "42 / 44"}, {g.chooser.nextskinbtn, "43 / 44"},
+                 {g.chooser.nextskinbtn, "44 / 44"}, {g.chooser.nextskinbtn, "1 / 44"},  {g.chooser.prevskinbtn, "44 / 44"}};
     for (const auto& step : steps) {
         tap(step.btn);
         EXPECT_TRUE(shows(g, step.text)) << step.text;
     }
     // Above the preview's head and tail, centred on the screen.
-    const Rect number = g.skin_number_batch->bounds(nullptr);
+    const Rect number = g.chooser.skin_number_batch->bounds(nullptr);
     EXPECT_NEAR(number.x + number.width / 2, 400, 1);
     EXPECT_LT(number.bottom(), 240 - 15 - 15);
 }
@@ -181,8 +181,8 @@ TEST_F(ChooserTest, TheSkinsNumberShowsAboveThePreview) {
 TEST_F(ChooserTest, OkKeepsTheSkinForTheNextMatchAndTheNextOpening) {
     openFully();
     Logic& g = *logic;
-    tap(g.nextskinbtn);
-    tap(g.skinokbtn);
+    tap(g.chooser.nextskinbtn);
+    tap(g.chooser.skinokbtn);
     EXPECT_EQ(g.getSo("snakercv"), "40"); // at once, not when the fade ends
     tick();
     EXPECT_EQ(storedOnDisk("snakercv"), "40") << "a chosen skin reaches the disk with the next frame";
@@ -193,39 +193,39 @@ TEST_F(ChooserTest, OkKeepsTheSkinForTheNextMatchAndTheNextOpening) {
     EXPECT_EQ(g.snake->rcv, 40);
     g.resetGame();
 
-    g.openSkinChooser();
+    g.chooser.openSkinChooser();
     EXPECT_EQ(g.snake->rcv, 40);
 }
 
 TEST_F(ChooserTest, OkDuringTheFadeInFadesOutFromThereAndTheMenuComesBackAtOnce) {
     Logic& g = *logic;
-    g.openSkinChooser();
+    g.chooser.openSkinChooser();
     tick(10);
-    const double reached = g.cska;
+    const double reached = g.chooser.cska;
     const double menu = g.jcfr;
     ASSERT_GT(reached, 0);
     ASSERT_LT(reached, 1);
     ASSERT_LT(menu, 1);
     calls.clear();
-    tap(g.skinokbtn);
+    tap(g.chooser.skinokbtn);
 
     EXPECT_TRUE(g.ending_skin);
     EXPECT_FALSE(g.playing);
-    EXPECT_FALSE(g.connected);
+    EXPECT_FALSE(g.controls.connected);
     EXPECT_DOUBLE_EQ(g.dead_mtm, clock.now() - 5000);
     // The menu had not gone yet, so it needs no preparing to come back.
     EXPECT_EQ(calls, (std::vector<std::string>{"stop music", "Click"}));
 
     tick();
     EXPECT_LT(g.jcfr, menu);
-    EXPECT_DOUBLE_EQ(g.cska, reached - 0.02);
-    for (double last = g.cska; g.choosing_skin; last = g.cska) {
+    EXPECT_DOUBLE_EQ(g.chooser.cska, reached - 0.02);
+    for (double last = g.chooser.cska; g.choosing_skin; last = g.chooser.cska) {
         tick();
-        ASSERT_LE(g.cska, last);
+        ASSERT_LE(g.chooser.cska, last);
     }
     closeFully();
 
-    EXPECT_EQ(g.cska, 0);
+    EXPECT_EQ(g.chooser.cska, 0);
     EXPECT_FALSE(g.skin_layer->visible);
     EXPECT_TRUE(chooserButtonsDisabled());
     EXPECT_FALSE(g.ending_skin);
@@ -243,16 +243,16 @@ TEST_F(ChooserTest, OkAfterTheMenuHadGoneBringsItBackAndTheZoomInEndsFirst) {
     openFully();
     Logic& g = *logic;
     calls.clear();
-    tap(g.skinokbtn);
+    tap(g.chooser.skinokbtn);
     EXPECT_EQ(calls, (std::vector<std::string>{"menu back", "stop music", "Click"}));
     EXPECT_TRUE(g.login_layer->visible);
     EXPECT_EQ(g.login_layer->alpha, 0);
 
     // 84 ticks of zoom-in against 100 of fade-out: the preview goes with the menu's return.
-    const int menuBack = tickUntil([&] { return g.dead_mtm == -1; });
+    const int menuBack = tickUntil([&] { return g.dead_mtm == kNoDeath; });
     EXPECT_NEAR(menuBack, 84 / 2, 1);
     EXPECT_TRUE(g.choosing_skin);
-    EXPECT_GT(g.cska, 0);
+    EXPECT_GT(g.chooser.cska, 0);
     EXPECT_FALSE(g.snake);
     const int faded = menuBack + tickUntil([&] { return !g.choosing_skin; });
     EXPECT_NEAR(faded, 50, 1);
@@ -262,20 +262,20 @@ TEST_F(ChooserTest, OkAfterTheMenuHadGoneBringsItBackAndTheZoomInEndsFirst) {
 
 TEST_F(ChooserTest, PressesWhileClosedDoNothingAndWhileClosingOnlyClick) {
     Logic& g = *logic;
-    g.previousSkin();
-    g.nextSkin();
-    g.confirmSkin();
+    g.chooser.previousSkin();
+    g.chooser.nextSkin();
+    g.chooser.confirmSkin();
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(g.ending_skin);
 
     openFully();
-    tap(g.skinokbtn);
+    tap(g.chooser.skinokbtn);
     tick();
     calls.clear();
     const int skin = g.snake->rcv;
-    tap(g.nextskinbtn);
-    tap(g.prevskinbtn);
-    tap(g.skinokbtn);
+    tap(g.chooser.nextskinbtn);
+    tap(g.chooser.prevskinbtn);
+    tap(g.chooser.skinokbtn);
     EXPECT_EQ(g.snake->rcv, skin);
     EXPECT_EQ(calls, (std::vector<std::string>{"Click", "Click"}));
 }
@@ -326,11 +326,11 @@ TEST_F(ChooserTest, DoubleTapInTheChooserSoundsButDoesNotBoost) {
 TEST_F(ChooserTest, TheFadeOutsEndLeavesWhatTheMenuStartedMeanwhile) {
     openFully();
     Logic& g = *logic;
-    g.confirmSkin();
-    ASSERT_GT(tickUntil([&] { return g.dead_mtm == -1; }), 0);
+    g.chooser.confirmSkin();
+    ASSERT_GT(tickUntil([&] { return g.dead_mtm == kNoDeath; }), 0);
     ASSERT_TRUE(g.choosing_skin);
 
-    g.openSkinChooser(); // refused: the chooser is still closing
+    g.chooser.openSkinChooser(); // refused: the chooser is still closing
     EXPECT_FALSE(g.snake);
     EXPECT_FALSE(g.playing);
 

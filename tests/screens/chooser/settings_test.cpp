@@ -13,17 +13,21 @@ struct SettingsTest : ScreensFixture {
         double arrow, classic, joystick;
         bool operator==(const Alphas&) const = default;
     };
-    Alphas alphas() const { return {logic->sfa_ii->alpha, logic->sff_ii->alpha, logic->sfj_ii->alpha}; }
+    Alphas alphas() const {
+        const SettingsScreen& s = logic->settings;
+        return {s.sfa_ii->alpha, s.sff_ii->alpha, s.sfj_ii->alpha};
+    }
 
     void openFully() {
-        logic->openSettings();
-        ASSERT_GT(tickUntil([&] { return logic->stgsa == 1; }), 0);
+        logic->settings.openSettings();
+        ASSERT_GT(tickUntil([&] { return logic->settings.stgsa == 1; }), 0);
     }
     bool tilesDisabled() const {
-        return logic->sfabtn->disabled && logic->sffbtn->disabled && logic->sfjbtn->disabled;
+        return logic->settings.sfabtn->disabled && logic->settings.sffbtn->disabled && logic->settings.sfjbtn->disabled;
     }
     bool tilesEnabled() const {
-        return !logic->sfabtn->disabled && !logic->sffbtn->disabled && !logic->sfjbtn->disabled;
+        const SettingsScreen& s = logic->settings;
+        return !s.sfabtn->disabled && !s.sffbtn->disabled && !s.sfjbtn->disabled;
     }
 };
 
@@ -51,7 +55,7 @@ TEST_F(SettingsTest, TheStoredModeSelectsItsTileAndAnythingElseTheArrowTile) {
         EXPECT_EQ(modeNumber(logic->control_mode), c.mode) << what;
         EXPECT_EQ(alphas(), c.alphas) << what;
         EXPECT_TRUE(tilesDisabled()) << what;
-        EXPECT_TRUE(logic->settingsokbtn->disabled) << what;
+        EXPECT_TRUE(logic->settings.settingsokbtn->disabled) << what;
         EXPECT_FALSE(logic->settings_layer->visible) << what;
     }
 }
@@ -62,40 +66,40 @@ TEST_F(SettingsTest, TilesStandOnTheirBottomMiddleAndThePanelOverreachesTheScree
     const struct {
         const std::shared_ptr<Image>& tile;
         double x;
-    } tiles[] = {{g.sfa_ii, -180}, {g.sff_ii, 0}, {g.sfj_ii, 180}};
+    } tiles[] = {{g.settings.sfa_ii, -180}, {g.settings.sff_ii, 0}, {g.settings.sfj_ii, 180}};
     for (const auto& t : tiles) {
         const Rect r = t.tile->bounds(g.settings_layer.get());
         EXPECT_NEAR(r.x + r.width / 2, t.x, 1e-9);
         EXPECT_NEAR(r.y + r.height, 50, 1e-9);
         EXPECT_NEAR(r.width, t.tile->texture().width() * 0.4, 1e-9);
     }
-    const Rect panel = g.sbg_ii->bounds(g.settings_layer.get());
+    const Rect panel = g.settings.sbg_ii->bounds(g.settings_layer.get());
     EXPECT_NEAR(panel.x, -400 - 320, 1e-9);
     EXPECT_NEAR(panel.y, -240 - 320, 1e-9);
     EXPECT_NEAR(panel.width, 800 + 640, 1e-9);
     EXPECT_NEAR(panel.height, 480 + 640, 1e-9);
-    EXPECT_EQ(g.settingsokbtn->holder->y, 150);
+    EXPECT_EQ(g.settings.settingsokbtn->holder->y, 150);
     // The panel lies under the tiles and the OK button.
-    EXPECT_EQ(g.settings_layer->getChildIndex(g.sbg_ii.get()), 0);
+    EXPECT_EQ(g.settings_layer->getChildIndex(g.settings.sbg_ii.get()), 0);
 }
 
 TEST_F(SettingsTest, FadesInOverTwentyTicksAgainstTheNicknameBox) {
     prepare();
     Logic& g = *logic;
-    g.openSettings();
-    EXPECT_TRUE(g.settings_shown);
+    g.settings.openSettings();
+    EXPECT_TRUE(g.settings.settings_shown);
     EXPECT_TRUE(tilesEnabled()); // at once
-    EXPECT_TRUE(g.settingsokbtn->disabled);
+    EXPECT_TRUE(g.settings.settingsokbtn->disabled);
 
     tick();
-    EXPECT_FALSE(g.settingsokbtn->disabled); // with the first frame of the fade
+    EXPECT_FALSE(g.settings.settingsokbtn->disabled); // with the first frame of the fade
     EXPECT_TRUE(g.settings_layer->visible);
-    EXPECT_DOUBLE_EQ(g.stgsa, 0.1);
+    EXPECT_DOUBLE_EQ(g.settings.stgsa, 0.1);
     EXPECT_DOUBLE_EQ(g.settings_layer->alpha, 0.1);
     EXPECT_DOUBLE_EQ(nicknameAlpha, 0.9);
     EXPECT_EQ(count("nickname off"), 0);
 
-    const int rest = tickUntil([&] { return g.stgsa == 1; });
+    const int rest = tickUntil([&] { return g.settings.stgsa == 1; });
     EXPECT_NEAR(1 + rest, 10, 1);
     EXPECT_EQ(nicknameAlpha, 0);
     EXPECT_EQ(count("nickname off"), 1);
@@ -108,18 +112,18 @@ TEST_F(SettingsTest, TappingATileStoresItsModeAtOnceAndTheNextStartSelectsIt) {
     openFully();
     Logic& g = *logic;
     calls.clear();
-    tap(g.sfjbtn);
+    tap(g.settings.sfjbtn);
     EXPECT_EQ(g.control_mode, ControlMode::joystick);
     EXPECT_EQ(g.getSo("control_mode"), "3");
     EXPECT_EQ(alphas(), (Alphas{0.3, 0.3, 1}));
-    tap(g.sffbtn);
+    tap(g.settings.sffbtn);
     EXPECT_EQ(g.control_mode, ControlMode::classic);
     EXPECT_EQ(alphas(), (Alphas{0.3, 1, 0.3}));
-    tap(g.sfjbtn);
+    tap(g.settings.sfjbtn);
     EXPECT_EQ(count("Click"), 3);
 
     // Never pressing OK: the deferred flush still keeps the mode.
-    tickUntil([&] { return g.sso_lsmtm == -1; }, 200);
+    tickUntil([&] { return g.sso_lsmtm == kNothingPending; }, 200);
     logic.reset();
     prepare();
     EXPECT_EQ(logic->control_mode, ControlMode::joystick);
@@ -131,34 +135,34 @@ TEST_F(SettingsTest, OkFadesOutWithTheTilesDisabledAtOnceAndASecondOkOnlyClicks)
     openFully();
     Logic& g = *logic;
     calls.clear();
-    tap(g.settingsokbtn);
-    EXPECT_TRUE(g.hiding_settings);
+    tap(g.settings.settingsokbtn);
+    EXPECT_TRUE(g.settings.hiding_settings);
     EXPECT_TRUE(tilesDisabled());
     EXPECT_EQ(calls, (std::vector<std::string>{"Click"}));
 
     tick();
     EXPECT_EQ(count("nickname on"), 1); // back on the overlay with the first frame of the fade-out
-    EXPECT_DOUBLE_EQ(g.stgsa, 0.9);
+    EXPECT_DOUBLE_EQ(g.settings.stgsa, 0.9);
     EXPECT_DOUBLE_EQ(nicknameAlpha, 0.1);
 
     // Taps on the tiles now fall through; OK only clicks.
-    tap(g.sffbtn);
+    tap(g.settings.sffbtn);
     EXPECT_EQ(g.control_mode, ControlMode::arrows);
-    tap(g.settingsokbtn);
+    tap(g.settings.settingsokbtn);
     EXPECT_EQ(count("Click"), 2);
 
-    const int rest = tickUntil([&] { return !g.settings_shown; });
+    const int rest = tickUntil([&] { return !g.settings.settings_shown; });
     EXPECT_NEAR(1 + rest, 10, 1);
-    EXPECT_FALSE(g.hiding_settings);
-    EXPECT_EQ(g.stgsa, 0);
+    EXPECT_FALSE(g.settings.hiding_settings);
+    EXPECT_EQ(g.settings.stgsa, 0);
     EXPECT_EQ(g.settings_layer->alpha, 0);
-    EXPECT_TRUE(g.settingsokbtn->disabled);
+    EXPECT_TRUE(g.settings.settingsokbtn->disabled);
     EXPECT_EQ(nicknameAlpha, 1);
     EXPECT_EQ(count("nickname on"), 1);
     EXPECT_EQ(alphas(), (Alphas{1, 0.3, 0.3}));
 
     // Closed: a tile's action refuses even when reached directly.
-    g.chooseControlMode(ControlMode::joystick);
+    g.settings.chooseControlMode(ControlMode::joystick);
     EXPECT_EQ(g.control_mode, ControlMode::arrows);
     EXPECT_EQ(g.getSo("control_mode"), "");
 }
@@ -166,13 +170,13 @@ TEST_F(SettingsTest, OkFadesOutWithTheTilesDisabledAtOnceAndASecondOkOnlyClicks)
 TEST_F(SettingsTest, OkDuringTheFadeInFadesOutFromThereAndLeavesTheNicknameBoxOnTheOverlay) {
     prepare();
     Logic& g = *logic;
-    g.openSettings();
+    g.settings.openSettings();
     tick(4);
-    ASSERT_DOUBLE_EQ(g.stgsa, 0.4);
-    g.closeSettings();
+    ASSERT_DOUBLE_EQ(g.settings.stgsa, 0.4);
+    g.settings.closeSettings();
     tick();
-    EXPECT_DOUBLE_EQ(g.stgsa, 0.3);
-    ASSERT_GT(tickUntil([&] { return !g.settings_shown; }), 0);
+    EXPECT_DOUBLE_EQ(g.settings.stgsa, 0.3);
+    ASSERT_GT(tickUntil([&] { return !g.settings.settings_shown; }), 0);
     EXPECT_EQ(count("nickname on"), 0);
     EXPECT_EQ(count("nickname off"), 0);
     EXPECT_EQ(nicknameAlpha, 1);
@@ -182,9 +186,9 @@ TEST_F(SettingsTest, TheNextMatchShowsTheControlsOfTheChosenMode) {
     prepare();
     openFully();
     Logic& g = *logic;
-    tap(g.sfjbtn);
-    tap(g.settingsokbtn);
-    ASSERT_GT(tickUntil([&] { return !g.settings_shown; }), 0);
+    tap(g.settings.sfjbtn);
+    tap(g.settings.settingsokbtn);
+    ASSERT_GT(tickUntil([&] { return !g.settings.settings_shown; }), 0);
 
     g.startMatch();
     tick();

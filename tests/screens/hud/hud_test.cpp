@@ -27,7 +27,7 @@ struct HudTest : MenuFixture {
         storeBeforeStart("flipped_controls", flipped ? "yes" : "no");
         stage.language = "pt-BR";
         prepare();
-        tap(logic->offlinebtn);
+        tap(logic->menu.offlinebtn);
         const int shown = tickUntil([&] {
             return logic->jcfr == 1 && logic->length_batch->numQuads() > 0 && logic->highscore_batch->numQuads() > 0;
         });
@@ -93,7 +93,7 @@ TEST_F(HudTest, TheOverlayGivesWayToTheMenu) {
     tick();
     EXPECT_EQ(g.stats_layer->alpha, 0) << "the menu is back";
 
-    tap(g.offlinebtn);
+    tap(g.menu.offlinebtn);
     ASSERT_GT(tickUntil([&] { return g.jcfr > 0.5; }), 0);
     tick();
     EXPECT_NEAR(g.stats_layer->alpha, g.jcfr, 0.05);

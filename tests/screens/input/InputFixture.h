@@ -29,8 +29,8 @@ struct InputFixture : LogicFixture {
             g.stats_layer->addChild(*image);
         }
         g.playSound = [this](const std::string& name) { sounds.push_back(name); };
-        g.buildControls();
-        g.layoutControls();
+        g.controls.buildControls();
+        g.controls.layoutControls();
     }
 
     // A match with the player's snake alive, in the given control mode.
@@ -48,7 +48,7 @@ struct InputFixture : LogicFixture {
     // counting its clicks.
     std::shared_ptr<Button> button(double x, double y, int w, int h, int& clicks) {
         Logic& g = *logic;
-        auto btn = g.makeImageBtn(g.login_layer, TextureRegion(Texture::ofSize(w, h)), 1);
+        auto btn = g.buttons.makeImageBtn(g.login_layer, TextureRegion(Texture::ofSize(w, h)), 1);
         btn->ii->x = x - g.mww2;
         btn->ii->y = y - g.mhh2;
         btn->clicked = [&clicks] { ++clicks; };

@@ -82,8 +82,8 @@ TEST_F(ButtonTest, DisabledButtonLetsTheTouchFallThrough) {
     under->disable();
     clock.advance(1000);
     begin(1, 150, 120);
-    EXPECT_EQ(logic->ltxx, 150);
-    EXPECT_EQ(logic->ltyy, 120);
+    EXPECT_EQ(logic->controls.ltxx, 150);
+    EXPECT_EQ(logic->controls.ltyy, 120);
     end(1, 150, 120);
     EXPECT_EQ(clicks, 1);
 }
@@ -119,7 +119,7 @@ TEST_F(ButtonTest, DisablingDuringAPressEndsIt) {
     EXPECT_EQ(btn->wuv, 1);
     frames(60);
     EXPECT_EQ(tint(), 0xFFFFFFu) << "the darkening is undone";
-    EXPECT_TRUE(logic->down_btns.empty());
+    EXPECT_TRUE(logic->buttons.down_btns.empty());
     end(3, 150, 120);
     EXPECT_EQ(clicks, 0);
 
@@ -141,7 +141,7 @@ TEST_F(ButtonTest, FocusLossCancelsAPress) {
     stage.activate();
     frames(60);
     EXPECT_EQ(tint(), 0xFFFFFFu) << "the pressed look is gone";
-    EXPECT_TRUE(logic->down_btns.empty());
+    EXPECT_TRUE(logic->buttons.down_btns.empty());
     tap(3, 150, 120);
     EXPECT_EQ(clicks, 1) << "the next press clicks";
 }
@@ -156,7 +156,7 @@ TEST_F(ButtonTest, ActionMayDisableItsOwnAndOtherButtons) {
     };
     tap(1, 150, 120);
     EXPECT_EQ(clicks, 1);
-    for (const TouchRegion& region : logic->touch_regions) { // the screens' own buttons may stay
+    for (const TouchRegion& region : logic->buttons.touch_regions) { // the screens' own buttons may stay
         EXPECT_NE(region.tgo, btn.get());
         EXPECT_NE(region.tgo, other.get());
     }
@@ -178,14 +178,14 @@ TEST_F(ButtonTest, PressedLookDarkensWhileHeldAndBrightensAfter) {
     EXPECT_NEAR(btn->uv, 0.4 + 6.0 / 40, 1e-9);
     frames(10, 80);
     EXPECT_EQ(tint(), 0xFFFFFFu);
-    EXPECT_EQ(logic->down_btns.size(), 1u) << "still held";
+    EXPECT_EQ(logic->buttons.down_btns.size(), 1u) << "still held";
 
     move(1, 150, 120);
     end(1, 150, 120);
     EXPECT_EQ(btn->uv, 0.4) << "a completed press jumps to the pressed look";
     frames(30, 80);
     EXPECT_EQ(tint(), 0xFFFFFFu);
-    EXPECT_TRUE(logic->down_btns.empty());
+    EXPECT_TRUE(logic->buttons.down_btns.empty());
 }
 
 TEST_F(InputFixture, TouchesBeforeTheEighthFrameAreIgnored) {
@@ -195,7 +195,7 @@ TEST_F(InputFixture, TouchesBeforeTheEighthFrameAreIgnored) {
     auto btn = button(100, 100, 100, 50, clicks);
     begin(1, 150, 120);
     EXPECT_FALSE(btn->down);
-    EXPECT_EQ(logic->ltxx, 2147483647) << "not even the double-tap test sees it";
+    EXPECT_EQ(logic->controls.ltxx, 2147483647) << "not even the double-tap test sees it";
     end(1, 150, 120);
     EXPECT_EQ(clicks, 0);
     frame();
@@ -221,8 +221,8 @@ TEST_F(InputFixture, TextButtonIsAShadowedPillWhoseLabelKeepsItsColour) {
     auto btn = std::make_shared<Button>();
     int clicks = 0;
     btn->clicked = [&clicks] { ++clicks; };
-    g.makeTextBtn(btn, g.settings_layer, "OK", {.text_colour = 0xFFEE00, .height = 40});
-    EXPECT_EQ(g.buttons.back(), btn);
+    g.buttons.makeTextBtn(btn, g.settings_layer, "OK", {.text_colour = 0xFFEE00, .height = 40});
+    EXPECT_EQ(g.buttons.buttons.back(), btn);
     EXPECT_EQ(btn->layer, g.settings_layer);
     EXPECT_EQ(btn->holder->parent(), g.settings_layer.get());
 
@@ -268,9 +268,9 @@ TEST_F(ButtonTest, TextButtonsFollowTheArtScaleAndKeepTheirSize) {
     prepare();
     Logic& g = *logic;
     auto made = [&](int detail) {
-        g.label_detail = detail;
+        g.buttons.label_detail = detail;
         auto made_btn = std::make_shared<Button>();
-        g.makeTextBtn(made_btn, g.settings_layer, "OK", {.height = 40});
+        g.buttons.makeTextBtn(made_btn, g.settings_layer, "OK", {.height = 40});
         return made_btn;
     };
     const auto two = made(2), three = made(3);

@@ -56,7 +56,7 @@ TEST_F(SteeringTest, ClassicSecondFingerTakesOverAndItsLiftEndsSteering) {
     move(1, cx(-150), cy(0));
     frame();
     EXPECT_NEAR(snake().wang, pi / 2, 1e-12) << "the first finger no longer steers";
-    EXPECT_FALSE(logic->control_touch_down);
+    EXPECT_FALSE(logic->controls.control_touch_down);
 }
 
 TEST_F(SteeringTest, JoystickSteersFromItsCentreAndKeepsItsKnobAtTwentyFour) {
@@ -99,9 +99,9 @@ TEST_F(SteeringTest, ArrowStartsAheadOfTheHeadAndMovesWithTheFinger) {
     const double heading = g.twang;
     const double reach = 39 * snake().sc * g.gsc;
     begin(1, cx(-200), cy(-60));
-    ASSERT_EQ(g.finger_count, 1);
-    Finger& f = *g.fingers[0];
-    EXPECT_EQ(g.cur_finger, &f);
+    ASSERT_EQ(g.controls.finger_count, 1);
+    Finger& f = *g.controls.fingers[0];
+    EXPECT_EQ(g.controls.cur_finger, &f);
     EXPECT_NEAR(f.xx, reach * std::cos(heading), 1e-9);
     EXPECT_NEAR(f.yy, reach * std::sin(heading), 1e-9);
     EXPECT_EQ(f.a, 0);
@@ -115,18 +115,18 @@ TEST_F(SteeringTest, ArrowStartsAheadOfTheHeadAndMovesWithTheFinger) {
     EXPECT_NEAR(snake().wang, World::wrapAngle(g.twang), 1e-12);
 
     // While the finger is down another touch is ignored, unless it is on the boost button.
-    const double lastTap = g.ltxx;
+    const double lastTap = g.controls.ltxx;
     begin(2, cx(100), cy(-100));
-    EXPECT_EQ(g.finger_count, 1);
-    EXPECT_EQ(g.ltxx, lastTap) << "not even the double-tap test sees it";
-    begin(3, cx(g.bsx), cy(g.bsy));
-    EXPECT_TRUE(g.boosting);
+    EXPECT_EQ(g.controls.finger_count, 1);
+    EXPECT_EQ(g.controls.ltxx, lastTap) << "not even the double-tap test sees it";
+    begin(3, cx(g.controls.bsx), cy(g.controls.bsy));
+    EXPECT_TRUE(g.controls.boosting);
     EXPECT_TRUE(snake().accelerating);
     EXPECT_EQ(sounds, std::vector<std::string>{"Boost"});
     move(3, cx(0), cy(0));
     EXPECT_NEAR(f.xx, reach * std::cos(heading) + 100, 1e-9) << "the boost touch does not move the arrow";
     end(3, cx(0), cy(0));
-    EXPECT_FALSE(g.boosting);
+    EXPECT_FALSE(g.controls.boosting);
     EXPECT_FALSE(snake().accelerating);
 
     end(1, cx(-100), cy(-60));
@@ -160,11 +160,11 @@ TEST_F(SteeringTest, DoubleTapBoostsWhileTheSecondTouchIsHeld) {
         wait(c.gap);
         begin(2, x + c.dx, y + c.dy);
         EXPECT_EQ(snake().accelerating, c.boosts) << c.what;
-        EXPECT_EQ(logic->double_tap_accel, c.boosts) << c.what;
+        EXPECT_EQ(logic->controls.double_tap_accel, c.boosts) << c.what;
         frames(3);
         end(2, x + c.dx, y + c.dy);
         EXPECT_FALSE(snake().accelerating) << c.what;
-        EXPECT_FALSE(logic->double_tap_accel) << c.what;
+        EXPECT_FALSE(logic->controls.double_tap_accel) << c.what;
     }
     EXPECT_EQ(sounds, (std::vector<std::string>{"Boost", "Boost"}));
 }
@@ -177,7 +177,7 @@ TEST_F(SteeringTest, ClassicDoubleTapEndsWithTheSteeringTouch) {
     EXPECT_TRUE(snake().accelerating);
     end(2, cx(100), cy(0));
     EXPECT_FALSE(snake().accelerating);
-    EXPECT_FALSE(logic->double_tap_accel);
+    EXPECT_FALSE(logic->controls.double_tap_accel);
 }
 
 // Touch ids come back for later touches; a button pressed long ago by the same id must not
@@ -207,7 +207,7 @@ TEST_F(SteeringTest, DoubleTapInTheSkinChooserOnlySounds) {
     EXPECT_TRUE(sounds.empty()) << "on the menu a double tap does nothing";
 
     g.choosing_skin = true;
-    g.connected = true;
+    g.controls.connected = true;
     wait(1000);
     tap(1, 100, 100);
     tap(1, 100, 100);
@@ -239,22 +239,22 @@ TEST_F(InputFixture, ControlsSitInTheCornersAndSwapWhenFlipped) {
     startMatch(ControlMode::joystick);
     const double flipX = 320 / 0.625, flipY = 32 / 0.625; // the move-controls button, in pixels
     tap(1, flipX, flipY);
-    EXPECT_TRUE(g.flipped_controls);
+    EXPECT_TRUE(g.controls.flipped_controls);
     EXPECT_EQ(g.getSo("flipped_controls"), "yes");
     expectPlace(flipped, "flipped");
-    EXPECT_EQ(g.locu_mtm, 0) << "the marker follows on the next frame";
+    EXPECT_EQ(g.controls.locu_mtm, 0) << "the marker follows on the next frame";
     frame();
     EXPECT_EQ(storedOnDisk("flipped_controls"), "yes") << "the layout reaches the disk with the next frame";
     EXPECT_NEAR(g.myloc_ii->x, 47 + flipped.mmx, 0.5);
 
     tap(1, flipX, flipY);
-    EXPECT_FALSE(g.flipped_controls);
+    EXPECT_FALSE(g.controls.flipped_controls);
     EXPECT_EQ(g.getSo("flipped_controls"), "no");
     expectPlace(normal, "back");
 
     g.setSo("flipped_controls", "yes");
-    g.buildControls();
-    EXPECT_TRUE(g.flipped_controls) << "read back when the screens are built";
+    g.controls.buildControls();
+    EXPECT_TRUE(g.controls.flipped_controls) << "read back when the screens are built";
 }
 
 TEST_F(InputFixture, BoostButtonTakesTouchesWithin140UnitsOfItsCentre) {
@@ -266,32 +266,32 @@ TEST_F(InputFixture, BoostButtonTakesTouchesWithin140UnitsOfItsCentre) {
     const double px = 0.625; // logical units per pixel
     const double bx = 320 + 200, by = 240 + 120;
     begin(1, (bx - 139) / px, by / px);
-    EXPECT_TRUE(g.boosting);
-    EXPECT_EQ(g.finger_count, 0);
+    EXPECT_TRUE(g.controls.boosting);
+    EXPECT_EQ(g.controls.finger_count, 0);
     end(1, (bx - 139) / px, by / px);
-    EXPECT_FALSE(g.boosting);
+    EXPECT_FALSE(g.controls.boosting);
 
     begin(2, bx / px, (by - 141) / px);
-    EXPECT_FALSE(g.boosting);
-    EXPECT_EQ(g.finger_count, 1) << "an ordinary touch";
+    EXPECT_FALSE(g.controls.boosting);
+    EXPECT_EQ(g.controls.finger_count, 1) << "an ordinary touch";
     end(2, bx / px, (by - 141) / px);
 }
 
 TEST_F(SteeringTest, PreEmptionNeedsALiveSnakeInArrowOrJoystickMode) {
     prepare();
     Logic& g = *logic;
-    tap(1, cx(g.bsx), cy(g.bsy));
-    EXPECT_FALSE(g.boosting) << "no match";
+    tap(1, cx(g.controls.bsx), cy(g.controls.bsy));
+    EXPECT_FALSE(g.controls.boosting) << "no match";
     startMatch(ControlMode::classic);
-    begin(1, cx(g.bsx), cy(g.bsy));
-    EXPECT_FALSE(g.boosting) << "classic mode has no boost button";
-    EXPECT_TRUE(g.control_touch_down);
-    end(1, cx(g.bsx), cy(g.bsy));
+    begin(1, cx(g.controls.bsx), cy(g.controls.bsy));
+    EXPECT_FALSE(g.controls.boosting) << "classic mode has no boost button";
+    EXPECT_TRUE(g.controls.control_touch_down);
+    end(1, cx(g.controls.bsx), cy(g.controls.bsy));
     g.control_mode = ControlMode::arrows;
     snake().dead = true;
-    begin(1, cx(g.bsx), cy(g.bsy));
-    EXPECT_FALSE(g.boosting) << "dead snake";
-    EXPECT_EQ(g.finger_count, 0);
+    begin(1, cx(g.controls.bsx), cy(g.controls.bsy));
+    EXPECT_FALSE(g.controls.boosting) << "dead snake";
+    EXPECT_EQ(g.controls.finger_count, 0);
 }
 
 TEST_F(SteeringTest, BoostButtonBrightensWhileHeldAndFingersFadeAfterRelease) {
@@ -299,19 +299,19 @@ TEST_F(SteeringTest, BoostButtonBrightensWhileHeldAndFingersFadeAfterRelease) {
     startMatch(ControlMode::arrows);
     Logic& g = *logic;
     EXPECT_EQ(g.boost_ii->alpha, 0.3) << "idle";
-    begin(1, cx(g.bsx), cy(g.bsy));
+    begin(1, cx(g.controls.bsx), cy(g.controls.bsy));
     frame();
-    EXPECT_NEAR(g.boost_a, 0.3 + (g.fr - g.lfr) * 0.05, 1e-9) << "rises by 0.05 a tick";
+    EXPECT_NEAR(g.controls.boost_a, 0.3 + (g.fr - g.lfr) * 0.05, 1e-9) << "rises by 0.05 a tick";
     frames(10);
-    EXPECT_EQ(g.boost_a, 0.6);
+    EXPECT_EQ(g.controls.boost_a, 0.6);
     EXPECT_EQ(g.boost_ii->alpha, 0.6);
-    end(1, cx(g.bsx), cy(g.bsy));
+    end(1, cx(g.controls.bsx), cy(g.controls.bsy));
     frames(10);
     EXPECT_EQ(g.boost_ii->alpha, 0.3);
 
     // A held finger grows to 0.85; with the snake drawn faster than its boost threshold it glows.
     begin(2, cx(-100), cy(-100));
-    Finger* f = g.cur_finger;
+    Finger* f = g.controls.cur_finger;
     frames(40);
     EXPECT_EQ(f->a, 0.85);
     EXPECT_EQ(f->accel_a, 0);
@@ -326,14 +326,14 @@ TEST_F(SteeringTest, BoostButtonBrightensWhileHeldAndFingersFadeAfterRelease) {
     frame();
     const double slow = 0.85 - f->a;
     begin(3, cx(-100), cy(-100));
-    ASSERT_EQ(g.finger_count, 2);
+    ASSERT_EQ(g.controls.finger_count, 2);
     const double before = f->a;
     frame();
     EXPECT_NEAR(before - f->a, 6 * slow, 1e-9);
     frames(20);
-    EXPECT_EQ(g.finger_count, 1) << "faded out and removed";
-    EXPECT_EQ(g.fingers[0].get(), g.cur_finger);
-    EXPECT_GT(g.cur_finger->a, 0);
+    EXPECT_EQ(g.controls.finger_count, 1) << "faded out and removed";
+    EXPECT_EQ(g.controls.fingers[0].get(), g.controls.cur_finger);
+    EXPECT_GT(g.controls.cur_finger->a, 0);
 }
 
 TEST_F(SteeringTest, MatchStartShowsTheModesControlsAndTheResetClearsTouches) {
@@ -351,21 +351,21 @@ TEST_F(SteeringTest, MatchStartShowsTheModesControlsAndTheResetClearsTouches) {
         EXPECT_EQ(g.joystick_ii->x, g.jsx) << c.mode;
         EXPECT_EQ(g.boost_ii->visible, c.buttons) << c.mode;
         EXPECT_EQ(g.flippa_ii->visible, c.buttons) << c.mode;
-        begin(1, cx(g.bsx), cy(g.bsy));
+        begin(1, cx(g.controls.bsx), cy(g.controls.bsy));
         begin(2, cx(-100), cy(-100));
         g.resetGame();
-        EXPECT_FALSE(g.boosting);
-        EXPECT_EQ(g.boost_a, 0);
+        EXPECT_FALSE(g.controls.boosting);
+        EXPECT_EQ(g.controls.boost_a, 0);
         EXPECT_EQ(g.boost_ii->alpha, 0);
-        EXPECT_FALSE(g.control_touch_down);
-        EXPECT_FALSE(g.double_tap_accel);
-        EXPECT_EQ(g.finger_count, 0);
-        EXPECT_EQ(g.cur_finger, nullptr);
-        end(1, cx(g.bsx), cy(g.bsy));
+        EXPECT_FALSE(g.controls.control_touch_down);
+        EXPECT_FALSE(g.controls.double_tap_accel);
+        EXPECT_EQ(g.controls.finger_count, 0);
+        EXPECT_EQ(g.controls.cur_finger, nullptr);
+        end(1, cx(g.controls.bsx), cy(g.controls.bsy));
         end(2, cx(-100), cy(-100));
         wait(1000);
     }
-    g.hideControls();
+    g.controls.hideControls();
     EXPECT_FALSE(g.boost_ii->visible || g.flippa_ii->visible || g.joystick_ii->visible || g.joystick_bg_ii->visible);
 }
 
@@ -375,7 +375,7 @@ TEST_F(SteeringTest, MinimapMarkerFollowsTheHeadOnceASecond) {
     Logic& g = *logic;
     const double r = g.gameRadius;
     auto expected = [&](double x, double y) {
-        return std::pair{47 + g.mmx + 37 * (x - r) / r, 47 + g.mmy + 37 * (y - r) / r};
+        return std::pair{47 + g.controls.mmx + 37 * (x - r) / r, 47 + g.controls.mmy + 37 * (y - r) / r};
     };
     auto [x0, y0] = expected(snake().xx, snake().yy);
     EXPECT_NEAR(g.myloc_ii->x, x0, 0.05);
@@ -396,7 +396,7 @@ TEST_F(InputFixture, StoredControlModeFollowsTheNumberRule) {
     for (auto [text, mode] : {std::pair{"1", 1}, {"3", 3}, {"2.5", 2}, {"1.9", 1}, {"0", 2}, {"4", 2}, {"03", 2}, {"x", 2}}) {
         g.setSo("control_mode", text);
         g.control_mode = static_cast<ControlMode>(0); // no mode: the stored one must replace it
-        g.buildControls();
+        g.controls.buildControls();
         EXPECT_EQ(modeNumber(g.control_mode), mode) << text;
     }
 }

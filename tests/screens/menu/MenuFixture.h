@@ -81,7 +81,9 @@ struct MenuFixture : LogicFixture {
     int count(const std::vector<std::string>& list, const std::string& what) const {
         return static_cast<int>(std::count(list.begin(), list.end(), what));
     }
-    bool nicknameOnOverlay() const { return logic->nick.nick_input_mc->parent() == logic->nick_overlay.get(); }
+    bool nicknameOnOverlay() const {
+        return logic->menu.nick.nick_input_mc->parent() == logic->menu.nick_overlay.get();
+    }
 
     // Stores a value as an earlier run would have left it.
     void storeBeforeStart(const std::string& key, const std::string& value) {

@@ -12,16 +12,18 @@ struct LayoutTest : MenuFixture {
     std::vector<Rect> placed() const {
         const Logic& g = *logic;
         std::vector<Rect> rects;
-        for (const auto& btn : {g.offlinebtn, g.gamecenterbtn, g.skinbtn, g.settingsbtn, g.prevskinbtn,
-                                g.nextskinbtn, g.skinokbtn, g.settingsokbtn})
+        for (const auto& btn : {g.menu.offlinebtn, g.menu.gamecenterbtn, g.menu.skinbtn, g.menu.settingsbtn,
+                                g.chooser.prevskinbtn, g.chooser.nextskinbtn, g.chooser.skinokbtn,
+                                g.settings.settingsokbtn})
             rects.push_back(btn->ii->bounds(nullptr));
         // The badge pulses, so its place is its centre.
-        rects.push_back({g.alert_ii->x, g.alert_ii->y, 0, 0});
-        for (const Node* node : {static_cast<const Node*>(g.lbg_ii.get()),
-                                 static_cast<const Node*>(g.sbg_ii.get()), static_cast<const Node*>(g.boost_ii.get())})
+        rects.push_back({g.menu.alert_ii->x, g.menu.alert_ii->y, 0, 0});
+        for (const Node* node : {static_cast<const Node*>(g.menu.lbg_ii.get()),
+                                 static_cast<const Node*>(g.settings.sbg_ii.get()),
+                                 static_cast<const Node*>(g.boost_ii.get())})
             rects.push_back(node->bounds(nullptr));
         // The box is drawn at the screen's detail, its edge texel differs: its centre counts.
-        const Rect box = g.nick.nick_input_mc->bounds(nullptr);
+        const Rect box = g.menu.nick.nick_input_mc->bounds(nullptr);
         rects.push_back({box.x + box.width / 2, box.y + box.height / 2, 0, 0});
         return rects;
     }
@@ -64,8 +66,8 @@ TEST_F(LayoutTest, ExampleScreensGiveTheirLogicalSizeAndTheMenuKeepsToTheCorners
         // Edges of the screen in the top-left frame; on an odd width the exact half and the
         // rounded-up half differ by half a unit.
         const double left = c.mww2 - c.mww / 2.0, right = c.mww2 + c.mww / 2.0;
-        const Rect skin = g.skinbtn->ii->bounds(nullptr), privacy = g.gamecenterbtn->ii->bounds(nullptr);
-        const Rect play = g.offlinebtn->ii->bounds(nullptr), gear = g.settingsbtn->ii->bounds(nullptr);
+        const Rect skin = g.menu.skinbtn->ii->bounds(nullptr), privacy = g.menu.gamecenterbtn->ii->bounds(nullptr);
+        const Rect play = g.menu.offlinebtn->ii->bounds(nullptr), gear = g.menu.settingsbtn->ii->bounds(nullptr);
         EXPECT_NEAR(skin.x, left + 8, 1e-9);
         EXPECT_NEAR(skin.bottom(), 472, 1e-9);
         EXPECT_NEAR(privacy.right(), right - 8, 1e-9);
@@ -75,11 +77,11 @@ TEST_F(LayoutTest, ExampleScreensGiveTheirLogicalSizeAndTheMenuKeepsToTheCorners
         EXPECT_NEAR(play.x + play.width / 2, c.mww2, 1e-9);
         EXPECT_NEAR(play.y, 240 + 15, 1e-9);
         // The badge sits on the settings button's top-right corner.
-        EXPECT_NEAR(g.alert_ii->x, c.mww / 2.0 - 24, 1e-9);
-        EXPECT_NEAR(g.alert_ii->y, 24 - 240, 1e-9);
+        EXPECT_NEAR(g.menu.alert_ii->x, c.mww / 2.0 - 24, 1e-9);
+        EXPECT_NEAR(g.menu.alert_ii->y, 24 - 240, 1e-9);
 
         // The menu background overreaches every edge by 10 units.
-        const Rect bg = g.lbg_ii->bounds(nullptr);
+        const Rect bg = g.menu.lbg_ii->bounds(nullptr);
         EXPECT_NEAR(bg.x, -10, 1e-6);
         EXPECT_NEAR(bg.y, -10, 1e-6);
         EXPECT_NEAR(bg.width, c.mww + 20, 1e-6);
@@ -87,7 +89,7 @@ TEST_F(LayoutTest, ExampleScreensGiveTheirLogicalSizeAndTheMenuKeepsToTheCorners
 
         // The nickname box keeps its logical size on the pixel overlay: 230 x 50 units, centred,
         // 20 units above the centre.
-        const Rect box = pixels(*g.nick.nick_input_mc);
+        const Rect box = pixels(*g.menu.nick.nick_input_mc);
         const double unit = c.h / 480.0;
         EXPECT_NEAR(box.x + box.width / 2, c.w / 2.0, unit);
         EXPECT_NEAR(box.y + box.height / 2, c.h / 2.0 - 20 * unit, unit);
@@ -117,8 +119,8 @@ TEST_F(LayoutTest, OnATabletTheBoostButtonSitsBesideTheMinimapAt152By120) {
     stage.stageWidth = 1024;
     stage.stageHeight = 768;
     prepare();
-    EXPECT_EQ(logic->bsx, 152);
-    EXPECT_EQ(logic->bsy, 120);
+    EXPECT_EQ(logic->controls.bsx, 152);
+    EXPECT_EQ(logic->controls.bsy, 120);
     EXPECT_EQ(logic->boost_ii->x, 152);
     EXPECT_EQ(logic->boost_ii->y, 120);
 }
@@ -170,25 +172,25 @@ TEST_F(LayoutTest, AResizeInTheMenuLaysItOutAgainAtTheNewSize) {
         EXPECT_NEAR(g.hh, 480, 1e-9);
         EXPECT_GE(g.ww, 640 - 1e-9);
         const Rect view{0, static_cast<double>(size.view_y), static_cast<double>(size.w), static_cast<double>(size.view_h)};
-        expectApart({{"skin", pixels(*g.skinbtn->ii)},
-                     {"privacy", pixels(*g.gamecenterbtn->ii)},
-                     {"play", pixels(*g.offlinebtn->ii)},
-                     {"settings", pixels(*g.settingsbtn->ii)},
-                     {"nickname", pixels(*g.nick.nick_input_mc)}},
+        expectApart({{"skin", pixels(*g.menu.skinbtn->ii)},
+                     {"privacy", pixels(*g.menu.gamecenterbtn->ii)},
+                     {"play", pixels(*g.menu.offlinebtn->ii)},
+                     {"settings", pixels(*g.menu.settingsbtn->ii)},
+                     {"nickname", pixels(*g.menu.nick.nick_input_mc)}},
                     view);
         // The corners are the new screen's: skin bottom-left, settings top-right.
         const double unit = size.view_h / 480.0;
-        EXPECT_NEAR(pixels(*g.skinbtn->ii).x, 8 * unit, 1e-6);
-        EXPECT_NEAR(pixels(*g.settingsbtn->ii).right(), size.w - 8 * unit, unit);
+        EXPECT_NEAR(pixels(*g.menu.skinbtn->ii).x, 8 * unit, 1e-6);
+        EXPECT_NEAR(pixels(*g.menu.settingsbtn->ii).right(), size.w - 8 * unit, unit);
 
         // And the buttons take taps where they are now drawn.
-        tap(g.settingsbtn);
-        EXPECT_TRUE(g.settings_shown);
+        tap(g.menu.settingsbtn);
+        EXPECT_TRUE(g.settings.settings_shown);
         tick(30);
-        expectApart({{"arrow", pixels(*g.sfabtn->ii)},
-                     {"classic", pixels(*g.sffbtn->ii)},
-                     {"joystick", pixels(*g.sfjbtn->ii)},
-                     {"ok", pixels(*g.settingsokbtn->ii)}},
+        expectApart({{"arrow", pixels(*g.settings.sfabtn->ii)},
+                     {"classic", pixels(*g.settings.sffbtn->ii)},
+                     {"joystick", pixels(*g.settings.sfjbtn->ii)},
+                     {"ok", pixels(*g.settings.settingsokbtn->ii)}},
                     view);
         logic.reset();
     }
@@ -219,23 +221,23 @@ TEST_F(LayoutTest, AtEachShapeTheLogoButtonsAndBadgeKeepApart) {
             stage.stageHeight = size.h;
             restart();
             Logic& g = *logic;
-            if (small) g.placeSmallLogo();
-            expectApart({{"logo", pixels(*g.logo_ii)},
-                         {"settings", pixels(*g.settingsbtn->ii)},
-                         {"play", pixels(*g.offlinebtn->ii)},
-                         {"skin", pixels(*g.skinbtn->ii)},
-                         {"privacy", pixels(*g.gamecenterbtn->ii)},
-                         {"nickname", pixels(*g.nick.nick_input_mc)}},
+            if (small) g.menu.placeSmallLogo();
+            expectApart({{"logo", pixels(*g.menu.logo_ii)},
+                         {"settings", pixels(*g.menu.settingsbtn->ii)},
+                         {"play", pixels(*g.menu.offlinebtn->ii)},
+                         {"skin", pixels(*g.menu.skinbtn->ii)},
+                         {"privacy", pixels(*g.menu.gamecenterbtn->ii)},
+                         {"nickname", pixels(*g.menu.nick.nick_input_mc)}},
                         viewOf(size));
 
-            g.alert_ii->scaleX = g.alert_ii->scaleY = 0.52; // the pulse's largest
+            g.menu.alert_ii->scaleX = g.menu.alert_ii->scaleY = 0.52; // the pulse's largest
             // The badge's picture has room for the whole reach of its glow; what it draws is the
             // middle 84 units, the disc and the glow's bright part.
-            const Rect picture = pixels(*g.alert_ii);
-            const double drawn = picture.width * 84 / g.alert_ii->texture().width();
+            const Rect picture = pixels(*g.menu.alert_ii);
+            const double drawn = picture.width * 84 / g.menu.alert_ii->texture().width();
             const Rect badge{picture.x + (picture.width - drawn) / 2, picture.y + (picture.height - drawn) / 2, drawn, drawn};
-            const Rect button = pixels(*g.settingsbtn->ii);
-            const double k = button.width / g.settingsbtn->ii->width() * g.settingsbtn->ii->scaleX;
+            const Rect button = pixels(*g.menu.settingsbtn->ii);
+            const double k = button.width / g.menu.settingsbtn->ii->width() * g.menu.settingsbtn->ii->scaleX;
             const Rect box = menuCaption(Caption::Settings).box;
             const Rect caption{button.x + button.width / 2 + box.x * k, button.y + button.height / 2 + box.y * k,
                                box.width * k, box.height * k};
@@ -253,7 +255,7 @@ TEST_F(LayoutTest, AtEachShapeTheSettingsTilesAreOfOneSizeAndEvenlySpaced) {
         stage.stageHeight = size.h;
         restart();
         const Logic& g = *logic;
-        const Rect arrow = pixels(*g.sfabtn->ii), classic = pixels(*g.sffbtn->ii), joystick = pixels(*g.sfjbtn->ii);
+        const Rect arrow = pixels(*g.settings.sfabtn->ii), classic = pixels(*g.settings.sffbtn->ii), joystick = pixels(*g.settings.sfjbtn->ii);
         for (const Rect& r : {classic, joystick}) {
             EXPECT_NEAR(r.width, arrow.width, 1e-6);
             EXPECT_NEAR(r.height, arrow.height, 1e-6);
@@ -261,9 +263,9 @@ TEST_F(LayoutTest, AtEachShapeTheSettingsTilesAreOfOneSizeAndEvenlySpaced) {
         }
         EXPECT_NEAR(classic.x - arrow.right(), joystick.x - classic.right(), 1e-6);
         EXPECT_NEAR(classic.x + classic.width / 2, size.w / 2.0, size.view_h / 480.0); // half a unit on an odd width
-        expectApart({{"arrow", arrow}, {"classic", classic}, {"joystick", joystick}, {"ok", pixels(*g.settingsokbtn->ii)}},
+        expectApart({{"arrow", arrow}, {"classic", classic}, {"joystick", joystick}, {"ok", pixels(*g.settings.settingsokbtn->ii)}},
                     viewOf(size));
-        EXPECT_TRUE(inside(viewOf(size), pixels(*g.sbg_ii)));
+        EXPECT_TRUE(inside(viewOf(size), pixels(*g.settings.sbg_ii)));
     }
 }
 
@@ -275,16 +277,16 @@ TEST_F(LayoutTest, AtEachShapeTheChooserArrowsNumberPreviewAndOkKeepApart) {
         stage.stageHeight = size.h;
         restart();
         const Logic& g = *logic;
-        tap(g.skinbtn);
-        ASSERT_GT(tickUntil([&] { return g.cska == 1 && g.jcfr == 1; }), 0);
+        tap(g.menu.skinbtn);
+        ASSERT_GT(tickUntil([&] { return g.chooser.cska == 1 && g.jcfr == 1; }), 0);
         // The preview's body as drawn, with the tail's whole swing.
         const Rect preview = grown(pixels(*g.snake_batch), 15 * size.view_h / 480.0);
-        ASSERT_GT(g.skin_number_batch->numQuads(), 0);
-        expectApart({{"previous", pixels(*g.prevskinbtn->ii)},
-                     {"next", pixels(*g.nextskinbtn->ii)},
-                     {"number", pixels(*g.skin_number_batch)},
+        ASSERT_GT(g.chooser.skin_number_batch->numQuads(), 0);
+        expectApart({{"previous", pixels(*g.chooser.prevskinbtn->ii)},
+                     {"next", pixels(*g.chooser.nextskinbtn->ii)},
+                     {"number", pixels(*g.chooser.skin_number_batch)},
                      {"preview", preview},
-                     {"ok", pixels(*g.skinokbtn->ii)}},
+                     {"ok", pixels(*g.chooser.skinokbtn->ii)}},
                     viewOf(size));
     }
 }
@@ -293,7 +295,7 @@ TEST_F(LayoutTest, AResizeDuringAMatchMovesTheOverlayAndKeepsTheSnakeCentred) {
     for (const Size& size : kSizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
         prepare();
-        tap(logic->offlinebtn);
+        tap(logic->menu.offlinebtn);
         tick(150); // the leaderboard is written after 1800 ms
         stage.stageWidth = size.w;
         stage.stageHeight = size.h;
@@ -356,7 +358,7 @@ TEST_F(LayoutTest, APhoneIsUnderSevenInchesOnItsLongerSide) {
 
 TEST_F(LayoutTest, InTheBackgroundNoFrameWorkRunsAndDrawingResumesOnReturn) {
     prepare();
-    tap(logic->offlinebtn);
+    tap(logic->menu.offlinebtn);
     tick(5);
     const double jcfr = logic->jcfr, x = logic->snake->xx, fr = logic->fr;
     ASSERT_GT(jcfr, 0);

@@ -12,7 +12,7 @@ namespace {
 
 struct MenuTest : MenuFixture {
     std::vector<std::shared_ptr<Button>> menuButtons() const {
-        return {logic->offlinebtn, logic->gamecenterbtn, logic->skinbtn, logic->settingsbtn};
+        return {logic->menu.offlinebtn, logic->menu.gamecenterbtn, logic->menu.skinbtn, logic->menu.settingsbtn};
     }
     bool menuEnabled() const {
         for (const auto& btn : menuButtons())
@@ -21,12 +21,12 @@ struct MenuTest : MenuFixture {
     }
     // Opens the settings screen fully, so that only the menu's guards stand in the way.
     void openSettings() {
-        tap(logic->settingsbtn);
-        tickUntil([&] { return logic->stgsa == 1; });
+        tap(logic->menu.settingsbtn);
+        tickUntil([&] { return logic->settings.stgsa == 1; });
     }
     // A match that has just ended, its menu waiting to come back.
     void playAndDie() {
-        tap(logic->offlinebtn);
+        tap(logic->menu.offlinebtn);
         tickUntil([&] { return logic->jcfr == 1; });
         logic->endSinglePlayer();
         tick();
@@ -39,58 +39,58 @@ TEST_F(MenuTest, TheMenuIsBuiltInItsOrderAboveTheWorldAndBelowTheOtherScreens) {
     prepare();
     const Logic& g = *logic;
     const Sprite& menu = *g.login_layer;
-    EXPECT_EQ(menu.getChildIndex(g.lbg_ii.get()), 0);
-    EXPECT_EQ(menu.getChildIndex(g.logo_ii.get()), 1);
+    EXPECT_EQ(menu.getChildIndex(g.menu.lbg_ii.get()), 0);
+    EXPECT_EQ(menu.getChildIndex(g.menu.logo_ii.get()), 1);
     EXPECT_EQ(menu.getChildIndex(g.final_text_batch.get()), 2);
-    EXPECT_EQ(menu.childAt(menu.numChildren() - 2), g.connect_spinner_ii.get());
-    EXPECT_EQ(menu.childAt(menu.numChildren() - 1), g.alert_ii.get());
+    EXPECT_EQ(menu.childAt(menu.numChildren() - 2), g.menu.connect_spinner_ii.get());
+    EXPECT_EQ(menu.childAt(menu.numChildren() - 1), g.menu.alert_ii.get());
 
     // Buttons: the mode tiles, then the menu's four, then the settings OK and the chooser's.
     auto at = [&](const std::shared_ptr<Button>& btn) {
-        return std::find(g.buttons.begin(), g.buttons.end(), btn) - g.buttons.begin();
+        return std::find(g.buttons.buttons.begin(), g.buttons.buttons.end(), btn) - g.buttons.buttons.begin();
     };
-    EXPECT_EQ(at(g.sfjbtn), 2);
-    EXPECT_EQ(at(g.offlinebtn), 3);
-    EXPECT_EQ(at(g.gamecenterbtn), 4);
-    EXPECT_EQ(at(g.skinbtn), 5);
-    EXPECT_EQ(at(g.settingsbtn), 6);
-    EXPECT_EQ(at(g.settingsokbtn), 7);
+    EXPECT_EQ(at(g.settings.sfjbtn), 2);
+    EXPECT_EQ(at(g.menu.offlinebtn), 3);
+    EXPECT_EQ(at(g.menu.gamecenterbtn), 4);
+    EXPECT_EQ(at(g.menu.skinbtn), 5);
+    EXPECT_EQ(at(g.menu.settingsbtn), 6);
+    EXPECT_EQ(at(g.settings.settingsokbtn), 7);
     EXPECT_TRUE(menuEnabled());
 
     // The nickname box's overlay lies above the whole display.
     const Root& root = g.gpu->root();
-    EXPECT_EQ(root.childAt(root.numChildren() - 1), g.nick_overlay.get());
+    EXPECT_EQ(root.childAt(root.numChildren() - 1), g.menu.nick_overlay.get());
     EXPECT_TRUE(nicknameOnOverlay());
 
-    EXPECT_EQ(g.logo_ii->scaleX, 0.65);
-    EXPECT_EQ(g.logo_ii->y, -70);
-    EXPECT_FALSE(g.connect_spinner_ii->visible);
-    EXPECT_EQ(g.connect_spinner_ii->color, 0xBB80FFu);
-    EXPECT_EQ(g.settingsbtn->touch_padding, 16);
+    EXPECT_EQ(g.menu.logo_ii->scaleX, 0.65);
+    EXPECT_EQ(g.menu.logo_ii->y, -70);
+    EXPECT_FALSE(g.menu.connect_spinner_ii->visible);
+    EXPECT_EQ(g.menu.connect_spinner_ii->color, 0xBB80FFu);
+    EXPECT_EQ(g.menu.settingsbtn->touch_padding, 16);
 }
 
 TEST_F(MenuTest, TheBadgePulsesOnTheFirstRunOnlyUntilSettingsIsTapped) {
     prepare();
     Logic& g = *logic;
-    ASSERT_TRUE(g.alert_v);
-    EXPECT_TRUE(g.alert_ii->visible);
+    ASSERT_TRUE(g.menu.alert_v);
+    EXPECT_TRUE(g.menu.alert_ii->visible);
     tick(20);
-    EXPECT_NEAR(g.alert_ii->alpha, 0.9 + 0.1 * std::cos(g.fr / 66), 1e-12);
-    EXPECT_NEAR(g.alert_ii->scaleX, 0.4 + 0.12 * std::cos(g.fr / 11), 1e-12);
-    const double scale = g.alert_ii->scaleX;
+    EXPECT_NEAR(g.menu.alert_ii->alpha, 0.9 + 0.1 * std::cos(g.fr / 66), 1e-12);
+    EXPECT_NEAR(g.menu.alert_ii->scaleX, 0.4 + 0.12 * std::cos(g.fr / 11), 1e-12);
+    const double scale = g.menu.alert_ii->scaleX;
     tick(3);
-    EXPECT_NE(g.alert_ii->scaleX, scale);
+    EXPECT_NE(g.menu.alert_ii->scaleX, scale);
 
-    tap(g.settingsbtn);
-    EXPECT_FALSE(g.alert_v);
-    EXPECT_FALSE(g.alert_ii->visible);
-    EXPECT_TRUE(g.settings_shown);
+    tap(g.menu.settingsbtn);
+    EXPECT_FALSE(g.menu.alert_v);
+    EXPECT_FALSE(g.menu.alert_ii->visible);
+    EXPECT_TRUE(g.settings.settings_shown);
     EXPECT_EQ(count(sounds, "Click"), 1);
 
-    tickUntil([&] { return g.sso_lsmtm == -1; }); // the store is written
+    tickUntil([&] { return g.sso_lsmtm == kNothingPending; }); // the store is written
     restart();
-    EXPECT_FALSE(logic->alert_v);
-    EXPECT_FALSE(logic->alert_ii->visible);
+    EXPECT_FALSE(logic->menu.alert_v);
+    EXPECT_FALSE(logic->menu.alert_ii->visible);
 }
 
 TEST_F(MenuTest, RefusedTapsOnlyClickOrStaySilent) {
@@ -102,15 +102,15 @@ TEST_F(MenuTest, RefusedTapsOnlyClickOrStaySilent) {
         int clicks;
         bool matchStarts, chooserOpens, pageOpens;
     };
-    auto play = [](Logic& g) { return g.offlinebtn; };
-    auto skin = [](Logic& g) { return g.skinbtn; };
-    auto privacy = [](Logic& g) { return g.gamecenterbtn; };
+    auto play = [](Logic& g) { return g.menu.offlinebtn; };
+    auto skin = [](Logic& g) { return g.menu.skinbtn; };
+    auto privacy = [](Logic& g) { return g.menu.gamecenterbtn; };
     auto none = [](MenuTest&) {};
     auto settingsOpen = [](MenuTest& t) { t.openSettings(); };
     auto afterMatch = [](MenuTest& t) { t.playAndDie(); };
     auto chooserOpen = [](MenuTest& t) {
-        t.tap(t.logic->skinbtn);
-        t.tickUntil([&] { return t.logic->cska == 1; });
+        t.tap(t.logic->menu.skinbtn);
+        t.tickUntil([&] { return t.logic->chooser.cska == 1; });
     };
     const Case cases[] = {
         {"Play on the menu", none, play, 1, true, false, false},
@@ -144,7 +144,7 @@ TEST_F(MenuTest, RefusedTapsOnlyClickOrStaySilent) {
 
 TEST_F(MenuTest, WithoutAFileHostThePrivacyButtonOnlyClicks) {
     prepare();
-    tap(logic->gamecenterbtn);
+    tap(logic->menu.gamecenterbtn);
     EXPECT_EQ(count(sounds, "Click"), 1);
     EXPECT_TRUE(urls.opened().empty());
 }
@@ -152,13 +152,13 @@ TEST_F(MenuTest, WithoutAFileHostThePrivacyButtonOnlyClicks) {
 TEST_F(MenuTest, PlayOverTheSettingsLogsTheTapAndClosesTheKeyboard) {
     prepare();
     openSettings();
-    logic->nick.focus(); // as a tap during the fade-in could have left it
+    logic->menu.nick.focus(); // as a tap during the fade-in could have left it
     events.clear();
     // Below the mode tiles, which lie over the button's upper part.
-    const Rect r = pixels(*logic->offlinebtn->ii);
+    const Rect r = pixels(*logic->menu.offlinebtn->ii);
     tapAt(r.x + r.width / 2, r.bottom() - 1);
     EXPECT_FALSE(logic->playing);
-    EXPECT_FALSE(logic->nick.focused());
+    EXPECT_FALSE(logic->menu.nick.focused());
     EXPECT_EQ(textInput.back(), false);
     EXPECT_EQ(count(events, "Play Game"), 1);
     EXPECT_TRUE(menuEnabled());
@@ -167,47 +167,47 @@ TEST_F(MenuTest, PlayOverTheSettingsLogsTheTapAndClosesTheKeyboard) {
 TEST_F(MenuTest, PlayZoomsTheMenuAwayWithTheNicknameBoxAndTheSpinner) {
     prepare();
     Logic& g = *logic;
-    tap(g.offlinebtn);
+    tap(g.menu.offlinebtn);
     EXPECT_TRUE(g.single_player);
     EXPECT_EQ(count(events, "Play Game"), 1);
     for (const auto& btn : menuButtons()) EXPECT_TRUE(btn->disabled);
-    EXPECT_TRUE(g.connect_spinner_ii->visible);
-    EXPECT_EQ(g.connect_spinner_ii->scaleX, 0.6);
+    EXPECT_TRUE(g.menu.connect_spinner_ii->visible);
+    EXPECT_EQ(g.menu.connect_spinner_ii->scaleX, 0.6);
 
     tick(10);
     const double j = g.jcfr;
     ASSERT_GT(j, 0);
     EXPECT_NEAR(g.login_layer->scaleX, 1 + j * j * j, 1e-12);
     EXPECT_NEAR(g.login_layer->alpha, 1 - j, 1e-12);
-    EXPECT_NEAR(g.connect_spinner_ii->scaleX, 0.6 + 0.9 * j * j, 1e-12);
-    EXPECT_NEAR(g.connect_spinner_ii->alpha, (1 - j) * (1 - j), 1e-12);
-    EXPECT_NEAR(g.nick.nick_input_mc->scaleX, 1 + j * j * j, 1e-12); // a 480-pixel stage
-    EXPECT_NEAR(g.nick.nick_input_mc->alpha, 1 - j, 1e-12);
+    EXPECT_NEAR(g.menu.connect_spinner_ii->scaleX, 0.6 + 0.9 * j * j, 1e-12);
+    EXPECT_NEAR(g.menu.connect_spinner_ii->alpha, (1 - j) * (1 - j), 1e-12);
+    EXPECT_NEAR(g.menu.nick.nick_input_mc->scaleX, 1 + j * j * j, 1e-12); // a 480-pixel stage
+    EXPECT_NEAR(g.menu.nick.nick_input_mc->alpha, 1 - j, 1e-12);
     EXPECT_TRUE(nicknameOnOverlay());
 
-    const double rotation = g.connect_spinner_ii->rotation;
+    const double rotation = g.menu.connect_spinner_ii->rotation;
     tick();
-    EXPECT_NEAR(g.connect_spinner_ii->rotation - rotation, 16 / (8 / 1.3) / 40, 1e-9);
+    EXPECT_NEAR(g.menu.connect_spinner_ii->rotation - rotation, 16 / (8 / 1.3) / 40, 1e-9);
 
     tickUntil([&] { return g.jcfr == 1; });
     EXPECT_FALSE(g.login_layer->visible);
     EXPECT_FALSE(nicknameOnOverlay());
-    const double still = g.connect_spinner_ii->rotation;
+    const double still = g.menu.connect_spinner_ii->rotation;
     tick();
-    EXPECT_EQ(g.connect_spinner_ii->rotation, still) << "the spinner rests while the menu is gone";
+    EXPECT_EQ(g.menu.connect_spinner_ii->rotation, still) << "the spinner rests while the menu is gone";
 }
 
 TEST_F(MenuTest, AfterAMatchTheMenuComesBackSmallerLogoFirstThenZoomsIn) {
     prepare();
     Logic& g = *logic;
     playAndDie();
-    EXPECT_EQ(g.logo_ii->scaleX, 0.5);
-    EXPECT_EQ(g.logo_ii->y, -120);
+    EXPECT_EQ(g.menu.logo_ii->scaleX, 0.5);
+    EXPECT_EQ(g.menu.logo_ii->y, -120);
     EXPECT_TRUE(menuEnabled());
     for (const auto& btn : menuButtons()) EXPECT_TRUE(btn->ii->visible);
-    EXPECT_FALSE(g.connect_spinner_ii->visible);
+    EXPECT_FALSE(g.menu.connect_spinner_ii->visible);
     EXPECT_TRUE(nicknameOnOverlay());
-    EXPECT_EQ(g.nick.nick_input_mc->alpha, 0);
+    EXPECT_EQ(g.menu.nick.nick_input_mc->alpha, 0);
     EXPECT_TRUE(g.login_layer->visible);
     EXPECT_EQ(g.login_layer->alpha, 0);
 
@@ -217,25 +217,25 @@ TEST_F(MenuTest, AfterAMatchTheMenuComesBackSmallerLogoFirstThenZoomsIn) {
     tick(20);
     const double j = g.jcfr;
     EXPECT_NEAR(g.login_layer->scaleX, 1 + 0.5 * std::pow(j, 1.5), 1e-12);
-    EXPECT_NEAR(g.nick.nick_input_mc->scaleX, 1 + 0.5 * std::pow(j, 1.5), 1e-12);
-    EXPECT_NEAR(g.nick.nick_input_mc->alpha, 1 - j, 1e-12);
+    EXPECT_NEAR(g.menu.nick.nick_input_mc->scaleX, 1 + 0.5 * std::pow(j, 1.5), 1e-12);
+    EXPECT_NEAR(g.menu.nick.nick_input_mc->alpha, 1 - j, 1e-12);
 
-    tickUntil([&] { return g.dead_mtm == -1; });
+    tickUntil([&] { return g.dead_mtm == kNoDeath; });
     EXPECT_EQ(g.jcfr, 0);
     EXPECT_EQ(g.login_layer->alpha, 1);
-    EXPECT_EQ(g.nick.nick_input_mc->alpha, 1);
+    EXPECT_EQ(g.menu.nick.nick_input_mc->alpha, 1);
     EXPECT_FALSE(g.playing);
 
     // The logo stays small; a second match starts from the returned menu.
-    tap(g.offlinebtn);
+    tap(g.menu.offlinebtn);
     EXPECT_TRUE(g.single_player);
-    EXPECT_EQ(g.logo_ii->scaleX, 0.5);
+    EXPECT_EQ(g.menu.logo_ii->scaleX, 0.5);
 }
 
 TEST_F(MenuTest, TheChooserOpensFromTheMenuAndTheMenuButtonsStayEnabled) {
     prepare();
     Logic& g = *logic;
-    tap(g.skinbtn);
+    tap(g.menu.skinbtn);
     EXPECT_TRUE(g.choosing_skin);
     EXPECT_EQ(count(sounds, "Click"), 1) << "opening clicks once";
     EXPECT_TRUE(menuEnabled());

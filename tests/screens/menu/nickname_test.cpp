@@ -7,9 +7,9 @@ using test::MenuFixture;
 namespace {
 
 struct NicknameTest : MenuFixture {
-    const NicknameBox& box() const { return logic->nick; }
+    const NicknameBox& box() const { return logic->menu.nick; }
     void play() {
-        tap(logic->offlinebtn);
+        tap(logic->menu.offlinebtn);
         tick();
     }
 };
@@ -51,7 +51,7 @@ TEST_F(NicknameTest, TypedTextStaysAndAWordTypedAsThePlaceholderCountsAsNothing)
     play();
     EXPECT_EQ(logic->my_nick, "");
 
-    logic->nick.focus();
+    logic->menu.nick.focus();
     EXPECT_EQ(box().text(), "") << "focusing clears what looks like the placeholder";
 }
 
@@ -95,8 +95,8 @@ TEST_F(NicknameTest, ThePromotionalNicknameInCapitalsGivesSkinFortyTwoAndNoName)
 
     // The chooser opens on it later too.
     logic->endSinglePlayer();
-    tickUntil([&] { return logic->dead_mtm == -1; });
-    tap(logic->skinbtn);
+    tickUntil([&] { return logic->dead_mtm == kNoDeath; });
+    tap(logic->menu.skinbtn);
     ASSERT_TRUE(logic->choosing_skin);
     EXPECT_EQ(logic->snake->rcv, 42);
 }
@@ -114,7 +114,7 @@ TEST_F(NicknameTest, TheBoxLeavesTheOverlayWithTheMenuAndTheKeyboardWithIt) {
     prepare();
     tapNickname();
     typeText("Zed");
-    tap(logic->skinbtn); // the chooser: the menu zooms away
+    tap(logic->menu.skinbtn); // the chooser: the menu zooms away
     tickUntil([&] { return logic->jcfr == 1; });
     EXPECT_FALSE(nicknameOnOverlay());
     EXPECT_FALSE(box().focused());
