@@ -1,7 +1,10 @@
 #include "platform/text/FontRequest.h"
 
+#include "platform/text/Font.h"
+
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <utility>
 
 namespace kv {
@@ -26,5 +29,22 @@ FontRequest fontRequest(std::string_view face, bool bold) {
         if (sameFontName(face, name)) return {std::string(standIn), bold};
     return {std::string(face), bold};
 }
+
+namespace {
+
+const FoundFont& entry(std::string_view face, bool bold) {
+    static std::map<std::string, FoundFont> cache;
+    FontRequest want = fontRequest(face, bold);
+    std::string key = want.family + (want.bold ? "|bold" : "|regular");
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, findFont(want)).first;
+    return it->second;
+}
+
+} // namespace
+
+std::optional<FontInfo> resolveFont(std::string_view face, bool bold) { return entry(face, bold).info; }
+
+cairo_font_face_t* cachedFace(std::string_view face, bool bold) { return entry(face, bold).face; }
 
 } // namespace kv

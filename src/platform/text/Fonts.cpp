@@ -7,17 +7,11 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
-#include <map>
 #include <memory>
 
 namespace kv {
 
 namespace {
-struct Entry {
-    std::optional<FontInfo> info;
-    cairo_font_face_t* face = nullptr; // kept for the whole run
-};
-
 std::string text(FcPattern* p, const char* key) {
     FcChar8* value = nullptr;
     return FcPatternGetString(p, key, 0, &value) == FcResultMatch ? reinterpret_cast<const char*>(value) : "";
@@ -33,7 +27,9 @@ void setInteger(FcPattern* p, const char* key, int value) {
     FcPatternAddInteger(p, key, value);
 }
 
-Entry resolve(const FontRequest& want) {
+} // namespace
+
+FoundFont findFont(const FontRequest& want) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(want.family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, want.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -63,19 +59,5 @@ Entry resolve(const FontRequest& want) {
     FcPatternDestroy(match);
     return {std::move(info), face};
 }
-
-const Entry& entry(std::string_view face, bool bold) {
-    static std::map<std::string, Entry> cache;
-    FontRequest want = fontRequest(face, bold);
-    std::string key = want.family + (want.bold ? "|bold" : "|regular");
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, resolve(want)).first;
-    return it->second;
-}
-} // namespace
-
-std::optional<FontInfo> resolveFont(std::string_view face, bool bold) { return entry(face, bold).info; }
-
-cairo_font_face_t* cachedFace(std::string_view face, bool bold) { return entry(face, bold).face; }
 
 } // namespace kv

@@ -8,7 +8,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <map>
 
 namespace kv {
 
@@ -29,11 +28,6 @@ constexpr Shipped kShipped[] = {
 // What fontconfig's "sans-serif" gives on the desktop, for a family the page does not carry.
 constexpr std::string_view kFallback = "DejaVu Sans";
 
-struct Entry {
-    std::optional<FontInfo> info;
-    cairo_font_face_t* face = nullptr; // kept for the whole page
-};
-
 FT_Library library() {
     static FT_Library lib = [] {
         FT_Library made = nullptr;
@@ -49,7 +43,9 @@ const Shipped* shipped(std::string_view family, bool bold) {
     return nullptr;
 }
 
-Entry resolve(const FontRequest& want) {
+} // namespace
+
+FoundFont findFont(const FontRequest& want) {
     const Shipped* font = shipped(want.family, want.bold);
     if (!font) {
         font = shipped(kFallback, want.bold);
@@ -66,20 +62,5 @@ Entry resolve(const FontRequest& want) {
     cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ft, FT_LOAD_NO_HINTING);
     return {std::move(info), face};
 }
-
-const Entry& entry(std::string_view face, bool bold) {
-    static std::map<std::string, Entry> cache;
-    FontRequest want = fontRequest(face, bold);
-    std::string key = want.family + (want.bold ? "|bold" : "|regular");
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, resolve(want)).first;
-    return it->second;
-}
-
-} // namespace
-
-std::optional<FontInfo> resolveFont(std::string_view face, bool bold) { return entry(face, bold).info; }
-
-cairo_font_face_t* cachedFace(std::string_view face, bool bold) { return entry(face, bold).face; }
 
 } // namespace kv
