@@ -70,11 +70,17 @@ function paceText(p) {
   return `${p.rate.toFixed(1)} frames a second, ${Number.isNaN(p.work) ? "?" : p.work.toFixed(2)} ms of game work a frame`;
 }
 
+// The page's first frame, or a failure naming it when the game never draws (it stopped at start).
+async function firstFrame(page, timeoutMs = 30000) {
+  return page.evaluate((timeoutMs) => Promise.race([window.kelvora.ready, new Promise((resolve, reject) =>
+    setTimeout(() => reject(new Error(`no first frame within ${timeoutMs} ms`)), timeoutMs))]), timeoutMs);
+}
+
 // Loads the page and waits for its first frame; answers a dialog the page shows over the game
 // (the rating prompt on a first start) with its first button, as the native headless run does.
 async function open(page) {
   await page.goto(page_url, { waitUntil: "load" });
-  const firstFrameMs = await page.evaluate(() => window.kelvora.ready);
+  const firstFrameMs = await firstFrame(page);
   await waitFor(page, "the menu", (s) => s.logic_created && !s.load_screen && s.buttons && s.buttons.offlinebtn);
   return firstFrameMs;
 }
@@ -226,7 +232,7 @@ async function storeChecks(page, cdp) {
     FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
   }), best);
   await page.reload({ waitUntil: "load" });
-  await page.evaluate(() => window.kelvora.ready);
+  await firstFrame(page);
   await waitFor(page, "the menu after a reload", (s) => s.logic_created && !s.load_screen && s.buttons && s.buttons.skinbtn);
   await dismissDialogs(page);
   let state = await dump(page);
@@ -235,7 +241,7 @@ async function storeChecks(page, cdp) {
   // The game's save copies its files to IndexedDB; give the copy a moment to finish.
   await new Promise((resolve) => setTimeout(resolve, 1000));
   await page.reload({ waitUntil: "load" });
-  await page.evaluate(() => window.kelvora.ready);
+  await firstFrame(page);
   state = await waitFor(page, "the menu after a second reload", (s) => s.logic_created && !s.load_screen && s.stores.game);
   check(state.stores.game.snakercv === String(skin) && state.stores.game.best_score === best,
         `a reload keeps the chosen skin ${skin} and the best length ${best}`, state.stores.game);
@@ -252,7 +258,7 @@ async function configChecks(page, said) {
     fs.writeFileSync(configFile, c.text);
     said.length = 0;
     await page.reload({ waitUntil: "load" });
-    await page.evaluate(() => window.kelvora.ready);
+    await firstFrame(page);
     await waitFor(page, `the menu with a config.json ${c.what}`, (s) => s.logic_created && !s.load_screen);
     const kept = await page.evaluate(() => FS.analyzePath("/config.json").exists);
     check(!kept && said.some((text) => text.includes(c.warning)), `a config.json ${c.what} is refused with a warning`,
