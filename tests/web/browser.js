@@ -1,7 +1,8 @@
 "use strict";
 // Drives the browser build in headless Chromium and checks what a player on a phone does:
-//   node browser.js URL NATIVE_MENU_PNG OUT_DIR
-// URL serves the page; NATIVE_MENU_PNG is the native headless game's menu for the same seed and
+//   node browser.js URL NATIVE_MENU_PNG OUT_DIR CONFIG_FILE
+// URL serves the page, CONFIG_FILE is the config.json it serves (absent is none); with KV_WEB_CLOUD=1 its config.json names the test backend of KV_PARSE_URL,
+// KV_PARSE_APP_ID and KV_PARSE_MASTER_KEY, and the page's records on it are checked. NATIVE_MENU_PNG is the native headless game's menu for the same seed and
 // size; OUT_DIR takes the browser's screenshots. Prints the time to the first frame and the frame
 // rate the page reached. Exits non-zero on the first failed check.
 const fs = require("fs");
@@ -10,7 +11,7 @@ const path = require("path");
 const puppeteer = require("puppeteer-core");
 const png = require("./png.js");
 
-const [url, nativeMenu, outDir] = process.argv.slice(2);
+const [url, nativeMenu, outDir, configFile] = process.argv.slice(2);
 const SEED = process.env.KV_WEB_SEED || "7";
 const WIDTH = 1280, HEIGHT = 720;
 // The frames the native menu ran (tests/web/run passes the same number to the native game).
@@ -23,6 +24,13 @@ const MENU_FRAMES = Number(process.env.KV_WEB_MENU_FRAMES || 120);
 const MENU_TOLERANCE = Number(process.env.KV_WEB_MENU_TOLERANCE || 1);
 
 const page_url = `${url}?seed=${SEED}&size=${WIDTH}x${HEIGHT}`;
+
+// The test backend the page's config.json points at (tests/web/run serves one when it is up).
+const CLOUD = process.env.KV_WEB_CLOUD === "1" ? {
+  url: process.env.KV_PARSE_URL.replace(/\/?$/, "/"),
+  appId: process.env.KV_PARSE_APP_ID,
+  masterKey: process.env.KV_PARSE_MASTER_KEY,
+} : null;
 
 function check(ok, what, detail) {
   if (!ok) throw new Error(what + (detail === undefined ? "" : `: ${JSON.stringify(detail)}`));
@@ -62,11 +70,17 @@ function paceText(p) {
   return `${p.rate.toFixed(1)} frames a second, ${Number.isNaN(p.work) ? "?" : p.work.toFixed(2)} ms of game work a frame`;
 }
 
+// The page's first frame, or a failure naming it when the game never draws (it stopped at start).
+async function firstFrame(page, timeoutMs = 30000) {
+  return page.evaluate((timeoutMs) => Promise.race([window.kelvora.ready, new Promise((resolve, reject) =>
+    setTimeout(() => reject(new Error(`no first frame within ${timeoutMs} ms`)), timeoutMs))]), timeoutMs);
+}
+
 // Loads the page and waits for its first frame; answers a dialog the page shows over the game
 // (the rating prompt on a first start) with its first button, as the native headless run does.
 async function open(page) {
   await page.goto(page_url, { waitUntil: "load" });
-  const firstFrameMs = await page.evaluate(() => window.kelvora.ready);
+  const firstFrameMs = await firstFrame(page);
   await waitFor(page, "the menu", (s) => s.logic_created && !s.load_screen && s.buttons && s.buttons.offlinebtn);
   return firstFrameMs;
 }
@@ -169,6 +183,30 @@ async function matchChecks(page, cdp) {
   return during;
 }
 
+// The backend's answer to a master-key query of its Player class. The count has a condition: for
+// a whole table Parse Server's PostgreSQL adapter answers the planner's estimate, not the rows.
+const EVERY_PLAYER = `where=${encodeURIComponent(JSON.stringify({ objectId: { $exists: true } }))}&count=1&limit=0`;
+async function players(query = EVERY_PLAYER) {
+  const answer = await fetch(`${CLOUD.url}classes/Player?${query}`, {
+    headers: { "X-Parse-Application-Id": CLOUD.appId, "X-Parse-Master-Key": CLOUD.masterKey },
+    signal: AbortSignal.timeout(10000),
+  });
+  if (!answer.ok) throw new Error(`the backend answered ${answer.status} to a Player query`);
+  return answer.json();
+}
+
+// On its first start the page makes the player on the backend and keeps its id in its stores.
+async function cloudChecks(page, before) {
+  const state = await waitFor(page, "the player's id in the page's stores",
+                              (s) => s.stores.kelvoraultimate && s.stores.kelvoraultimate.playerId, 30000);
+  const id = state.stores.kelvoraultimate.playerId;
+  const after = await players();
+  check(after.count === before + 1, "the page made one Player on the backend", { before, after: after.count });
+  const found = await players(`where=${encodeURIComponent(JSON.stringify({ objectId: id }))}`);
+  check(found.results.length === 1, `the stored player id ${id} is the backend's Player`, found.results);
+  return { id, count: after.count };
+}
+
 // The chooser's next skin, saved by its OK button.
 async function chooseSkin(page, cdp) {
   let state = await tapUntil(page, cdp, "the skin chooser", "skinbtn",
@@ -194,7 +232,7 @@ async function storeChecks(page, cdp) {
     FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
   }), best);
   await page.reload({ waitUntil: "load" });
-  await page.evaluate(() => window.kelvora.ready);
+  await firstFrame(page);
   await waitFor(page, "the menu after a reload", (s) => s.logic_created && !s.load_screen && s.buttons && s.buttons.skinbtn);
   await dismissDialogs(page);
   let state = await dump(page);
@@ -203,14 +241,34 @@ async function storeChecks(page, cdp) {
   // The game's save copies its files to IndexedDB; give the copy a moment to finish.
   await new Promise((resolve) => setTimeout(resolve, 1000));
   await page.reload({ waitUntil: "load" });
-  await page.evaluate(() => window.kelvora.ready);
+  await firstFrame(page);
   state = await waitFor(page, "the menu after a second reload", (s) => s.logic_created && !s.load_screen && s.stores.game);
   check(state.stores.game.snakercv === String(skin) && state.stores.game.best_score === best,
         `a reload keeps the chosen skin ${skin} and the best length ${best}`, state.stores.game);
 }
 
+// A config.json the page must refuse leaves the game starting without settings, and says why.
+async function configChecks(page, said) {
+  const cases = [
+    { what: "not JSON text", text: '{"parseApiUrl": ', warning: "config.json is not JSON text" },
+    { what: "not an object", text: '["parseApiUrl"]', warning: "config.json is not a JSON object" },
+    { what: "over 64 KB", text: JSON.stringify({ padding: "x".repeat(70 * 1024) }), warning: "config.json is over 65536 bytes" },
+  ];
+  for (const c of cases) {
+    fs.writeFileSync(configFile, c.text);
+    said.length = 0;
+    await page.reload({ waitUntil: "load" });
+    await firstFrame(page);
+    await waitFor(page, `the menu with a config.json ${c.what}`, (s) => s.logic_created && !s.load_screen);
+    const kept = await page.evaluate(() => FS.analyzePath("/config.json").exists);
+    check(!kept && said.some((text) => text.includes(c.warning)), `a config.json ${c.what} is refused with a warning`,
+          { kept, said: said.filter((text) => text.includes("config.json")) });
+  }
+  fs.rmSync(configFile);
+}
+
 async function main() {
-  if (!url || !nativeMenu || !outDir) throw new Error("usage: node browser.js URL NATIVE_MENU_PNG OUT_DIR");
+  if (!url || !nativeMenu || !outDir || !configFile) throw new Error("usage: node browser.js URL NATIVE_MENU_PNG OUT_DIR CONFIG_FILE");
   fs.mkdirSync(outDir, { recursive: true });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kelvora-chromium-"));
   const browser = await puppeteer.launch({
@@ -225,20 +283,34 @@ async function main() {
   });
   try {
     const page = await browser.newPage();
-    const problems = [];
+    const problems = [], said = [];
     page.on("pageerror", (error) => problems.push(String(error)));
     page.on("console", (message) => {
-      // A browser asks for /favicon.ico by itself; the page has none to give.
+      // A browser asks for /favicon.ico by itself; the page has none to give. A page without a
+      // config.json is told so by a 404, which the browser logs as an error.
       const where = (message.location() && message.location().url) || "";
-      if (message.type() === "error" && !where.endsWith("/favicon.ico")) problems.push(message.text());
+      const expected = where.endsWith("/favicon.ico") || (where.endsWith("/config.json") && message.text().includes("404"));
+      if (message.type() === "error" && !expected) problems.push(message.text());
+      said.push(message.text());
       console.log(`page: ${message.text()}`);
     });
     const cdp = await page.target().createCDPSession();
+    const playersBefore = CLOUD ? (await players()).count : 0;
     const firstFrameMs = await open(page);
     await menuChecks(page);
+    const cloud = CLOUD ? await cloudChecks(page, playersBefore) : null;
     const onMenu = await pace(page, 2000);
     const inMatch = await matchChecks(page, cdp);
     await storeChecks(page, cdp);
+    if (cloud) {
+      // The reloads read the player back from the stores: the backend gets no second one.
+      const state = await dump(page);
+      const count = (await players()).count;
+      check(state.stores.kelvoraultimate.playerId === cloud.id && count === cloud.count,
+            "after reloads the page keeps its player and makes no other",
+            { id: state.stores.kelvoraultimate.playerId, count });
+    }
+    await configChecks(page, said);
     check(problems.length === 0, "no script errors on the page", problems);
     console.log(`web: first frame after ${firstFrameMs.toFixed(0)} ms; menu: ${paceText(onMenu)}; match: ${paceText(inMatch)}`);
   } finally {
