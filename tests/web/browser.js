@@ -252,6 +252,7 @@ async function configChecks(page, said) {
   const cases = [
     { what: "not JSON text", text: '{"parseApiUrl": ', warning: "config.json is not JSON text" },
     { what: "not an object", text: '["parseApiUrl"]', warning: "config.json is not a JSON object" },
+    { what: "nested too deep", text: '{"a":'.repeat(49) + "1" + "}".repeat(49), warning: "config.json nests deeper than 48" },
     { what: "over 64 KB", text: JSON.stringify({ padding: "x".repeat(70 * 1024) }), warning: "config.json is over 65536 bytes" },
   ];
   for (const c of cases) {
