@@ -180,7 +180,7 @@ void Logic::resize() {
     chooser.layoutSkinChooser();
     if (!built_game) return;
     rebuildBackground();
-    grsz();
+    renderer.grsz();
     placeOverlayText();
     controls.layoutControls();
     menu.layoutMenuBackground();

@@ -9,6 +9,7 @@
 #include "platform/stage/Framework.h"
 #include "render/DisplayState.h"
 #include "render/Glyphs.h"
+#include "render/Renderer.h"
 #include "render/Skins.h"
 #include "render/Textures.h"
 #include "render/ImageState.h"
@@ -82,23 +83,19 @@ public:
     // Empties the world, its batches, the leaderboard and the HUD, and clears the controls.
     void resetGame();
 
-    // --- layers and camera (render/Layers.cpp, render/Camera.cpp)
+    // --- layers (render/Layers.cpp)
     // A container that takes no touches.
     std::shared_ptr<Sprite> newSprite();
     // Every layer, once, in drawing order.
     void buildLayers();
-    // The game holder takes the game scale.
-    void grsz();
     // The view box and the root's scale, so that the screen is 480 logical units high.
     void fitStage();
     // The logical screen size from the view box.
     void layoutScreen();
     // The background tiles for the screen's size, as one static batch.
     void rebuildBackground();
-    // The camera follows the player's snake and zooms by its length.
-    void cameraStep();
 
-    // --- drawing (render/Redraw.cpp, SnakeBody.cpp, Antenna.cpp)
+    // --- drawing (render/Redraw.cpp, SnakeBody.cpp)
     // One displayed frame of the world: camera, snakes, the arena's border.
     void redraw();
     // Lays the body image positions of one snake into `segments` (sgp of them), then draws it.
@@ -244,6 +241,7 @@ public:
     Leaderboard leaderboard{*this, world, wumsts, stage.random};
     FoodField food{*this, world, FoodLinks{vfr, fpx1, fpy1, fpx2, fpy2, moving_food_batch, food_layer}, stage.random};
     Bots bots{*this, world, BotLinks{currentTime, fake_names, spx1, spy1, spx2, spy2}, stage.random};
+    Renderer renderer{*this, *this, *this, world, RendererLinks{choosing_skin, fr}, stage.random};
     // The player's snake steers itself by the computer snakes' rules (for watching and benchmarks).
     bool autopilot = false;
 
@@ -260,7 +258,6 @@ private:
     void everyHundredMs();
     void animateFood();
     bool periodDue(double& lastRun, double period);
-    void zoomStep();
     void drawName(const Snake& s);
     void drawHud();
     void drawArrows();
@@ -282,10 +279,6 @@ private:
     Image* colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const;
     void drawGlows(const Snake& s, int g, double alpha, double boost);
     void drawHeadParts(const Snake& s, double alpha);
-    void drawAntenna(Snake& s, int segmentCount, double alpha);
-    void springNodes(Snake& s, double link);
-    void drawAntennaLinks(const Snake& s, double alpha);
-    void drawBulb(Snake& s, double alpha);
 
     // Steps of construction and of display-root completion.
     void buildTables();

@@ -1,4 +1,4 @@
-#include "game/Logic.h"
+#include "render/Renderer.h"
 
 #include "render/TableAngle.h"
 
@@ -21,10 +21,10 @@ double halfTurns(double a) {
 } // namespace
 
 // The antenna trails behind the head like a soft spring; every step runs once per redraw.
-void Logic::drawAntenna(Snake& s, int segmentCount, double alpha) {
+void Renderer::drawAntenna(Snake& s, int segmentCount, double alpha) {
     double ux = std::cos(s.ang), uy = std::sin(s.ang);
     double kx = s.xx - ux * 8 * s.sc, ky = s.yy - uy * 8 * s.sc;
-    if (segmentCount < 2 || kx < apx1 || kx > apx2 || ky < apy1 || ky > apy2) {
+    if (segmentCount < 2 || kx < d.apx1 || kx > d.apx2 || ky < d.apy1 || ky > d.apy2) {
         s.antenna_shown = false;
         return;
     }
@@ -33,10 +33,10 @@ void Logic::drawAntenna(Snake& s, int segmentCount, double alpha) {
     s.atx[0] = kx;
     s.aty[0] = ky;
     double link = 4 * s.sc;
-    if (choosing_skin) {
+    if (t.choosing_skin) {
         for (int j = 1; j < kNodes; ++j) {
             s.atvx[j] -= 0.3;
-            s.atvy[j] += 0.14 * std::cos(fr / 23 - 7.0 * j / 8);
+            s.atvy[j] += 0.14 * std::cos(t.fr / 23 - 7.0 * j / 8);
         }
     } else if (!s.antenna_shown) {
         s.antenna_shown = true;
@@ -50,11 +50,11 @@ void Logic::drawAntenna(Snake& s, int segmentCount, double alpha) {
     drawBulb(s, alpha);
 }
 
-void Logic::springNodes(Snake& s, double link) {
+void Renderer::springNodes(Snake& s, double link) {
     for (int j = 1; j < kNodes; ++j) {
-        double qx = s.atx[j - 1] + (stage.random.next() * 2 - 1);
-        double qy = s.aty[j - 1] + (stage.random.next() * 2 - 1);
-        double theta = antennaAngle(at2lt, s.atx[j] - qx, s.aty[j] - qy);
+        double qx = s.atx[j - 1] + (random.next() * 2 - 1);
+        double qy = s.aty[j - 1] + (random.next() * 2 - 1);
+        double theta = antennaAngle(w.at2lt, s.atx[j] - qx, s.aty[j] - qy);
         double tx = qx + link * std::cos(theta), ty = qy + link * std::sin(theta);
         s.atvx[j] += (tx - s.atx[j]) * 0.1;
         s.atvy[j] += (ty - s.aty[j]) * 0.1;
@@ -64,16 +64,16 @@ void Logic::springNodes(Snake& s, double link) {
         s.atvy[j] *= 0.88;
         double dx = s.atx[j] - s.atx[j - 1], dy = s.aty[j] - s.aty[j - 1];
         if (dx * dx + dy * dy > link * link) {
-            double back = antennaAngle(at2lt, dx, dy);
+            double back = antennaAngle(w.at2lt, dx, dy);
             s.atx[j] = s.atx[j - 1] + link * std::cos(back);
             s.aty[j] = s.aty[j - 1] + link * std::sin(back);
         }
     }
 }
 
-void Logic::drawAntennaLinks(const Snake& s, double alpha) {
-    if (!antenna_segment_ii) return;
-    Image& image = *antenna_segment_ii;
+void Renderer::drawAntennaLinks(const Snake& s, double alpha) {
+    if (!img.antenna_segment_ii) return;
+    Image& image = *img.antenna_segment_ii;
     image.alpha = alpha * s.blba;
     image.color = s.atc2;
     double tx = s.atx[kNodes - 1], ty = s.aty[kNodes - 1];
@@ -82,22 +82,22 @@ void Logic::drawAntennaLinks(const Snake& s, double alpha) {
         if (std::abs(dx) + std::abs(dy) < 1) continue;
         image.x = s.atx[j];
         image.y = s.aty[j];
-        image.rotation = antennaAngle(at2lt, dx, dy);
-        image.scaleX = world.tableDistance(dx, dy) / antenna_width;
+        image.rotation = antennaAngle(w.at2lt, dx, dy);
+        image.scaleX = world.tableDistance(dx, dy) / img.antenna_width;
         image.scaleY = 0.3 * s.sc;
-        snake_batch->addImage(image);
+        d.snake_batch->addImage(image);
         tx = s.atx[j];
         ty = s.aty[j];
     }
 }
 
-void Logic::drawBulb(Snake& s, double alpha) {
+void Renderer::drawBulb(Snake& s, double alpha) {
     if (!s.bulb) return;
     Image& bulb = *s.bulb;
     bulb.alpha = alpha * s.blba;
     bulb.rotation = 0;
     if (s.abrot) {
-        double last = antennaAngle(at2lt, s.atx[kNodes - 1] - s.atx[kNodes - 2], s.aty[kNodes - 1] - s.aty[kNodes - 2]);
+        double last = antennaAngle(w.at2lt, s.atx[kNodes - 1] - s.atx[kNodes - 2], s.aty[kNodes - 1] - s.aty[kNodes - 2]);
         const double v = halfTurns(last - s.atba);
         s.atba = std::fmod(s.atba + 0.15 * v, WorldState::pi2);
         bulb.rotation = s.atba;
@@ -105,7 +105,7 @@ void Logic::drawBulb(Snake& s, double alpha) {
     bulb.scaleX = bulb.scaleY = s.bsc * s.sc;
     bulb.x = s.atx[kNodes - 1];
     bulb.y = s.aty[kNodes - 1];
-    snake_batch->addImage(bulb);
+    d.snake_batch->addImage(bulb);
 }
 
 } // namespace kv

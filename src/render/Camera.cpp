@@ -1,4 +1,4 @@
-#include "game/Logic.h"
+#include "render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,51 +24,56 @@ void box(double cx, double cy, double hw, double hh, double margin, double& x1, 
 
 // The zoom follows the player's length with one fixed step per redraw (not per tick), except that
 // a zoom above 1 (the match reset's) jumps to the target at once.
-void Logic::zoomStep() {
-    dgsc = 0.35 + 0.35 / std::max(1.0, (snake->sct + 16) / 36.0);
-    if (gsc == dgsc) return;
-    if (gsc > 1)
-        gsc = dgsc;
-    else if (gsc < dgsc)
-        gsc = std::min(dgsc, gsc + 0.0002);
+void Renderer::zoomStep() {
+    d.dgsc = 0.35 + 0.35 / std::max(1.0, (w.snake->sct + 16) / 36.0);
+    if (w.gsc == d.dgsc) return;
+    if (w.gsc > 1)
+        w.gsc = d.dgsc;
+    else if (w.gsc < d.dgsc)
+        w.gsc = std::min(d.dgsc, w.gsc + 0.0002);
     else
-        gsc = std::max(dgsc, gsc - 0.0002);
+        w.gsc = std::max(d.dgsc, w.gsc - 0.0002);
     grsz();
 }
 
-void Logic::cameraStep() {
-    if (!snake) return;
+void Renderer::grsz() {
+    if (!d.gameholder_layer) return;
+    d.gameholder_layer->scaleX = d.gameholder_layer->scaleY = w.gsc;
+}
+
+void Renderer::cameraStep() {
+    if (!w.snake) return;
     zoomStep();
-    lvx = view_xx;
-    lvy = view_yy;
-    view_xx = snake->xx;
-    view_yy = snake->yy;
-    if (choosing_skin) {
-        view_xx -= 104;
-        gsc = dgsc = 1;
+    d.lvx = d.view_xx;
+    d.lvy = d.view_yy;
+    d.view_xx = w.snake->xx;
+    d.view_yy = w.snake->yy;
+    if (t.choosing_skin) {
+        d.view_xx -= 104;
+        w.gsc = d.dgsc = 1;
     }
-    if (game_layer) {
-        game_layer->x = -view_xx;
-        game_layer->y = -view_yy;
-    }
-
-    bgx -= view_xx - lvx;
-    bgy -= view_yy - lvy;
-    wrapTile(bgx, bgw, bgw2);
-    wrapTile(bgy, bgh, bgh2);
-    if (bg_layer) {
-        bg_layer->x = bgx;
-        bg_layer->y = bgy;
+    if (d.game_layer) {
+        d.game_layer->x = -d.view_xx;
+        d.game_layer->y = -d.view_yy;
     }
 
-    view_ang = std::atan2(view_yy - gameRadius, view_xx - gameRadius);
-    view_dist = std::hypot(view_xx - gameRadius, view_yy - gameRadius);
+    d.bgx -= d.view_xx - d.lvx;
+    d.bgy -= d.view_yy - d.lvy;
+    wrapTile(d.bgx, d.bgw, d.bgw2);
+    wrapTile(d.bgy, d.bgh, d.bgh2);
+    if (d.bg_layer) {
+        d.bg_layer->x = d.bgx;
+        d.bg_layer->y = d.bgy;
+    }
 
-    double hw = mww2 / gsc, hhalf = mhh2 / gsc;
-    box(view_xx, view_yy, hw, hhalf, 84, bpx1, bpy1, bpx2, bpy2);
-    box(view_xx, view_yy, hw, hhalf, 24, fpx1, fpy1, fpx2, fpy2);
-    box(view_xx, view_yy, hw, hhalf, 210, apx1, apy1, apx2, apy2);
-    box(view_xx, view_yy, hw, hhalf, 1500, spx1, spy1, spx2, spy2);
+    d.view_ang = std::atan2(d.view_yy - w.gameRadius, d.view_xx - w.gameRadius);
+    d.view_dist = std::hypot(d.view_xx - w.gameRadius, d.view_yy - w.gameRadius);
+
+    double hw = d.mww2 / w.gsc, hhalf = d.mhh2 / w.gsc;
+    box(d.view_xx, d.view_yy, hw, hhalf, 84, d.bpx1, d.bpy1, d.bpx2, d.bpy2);
+    box(d.view_xx, d.view_yy, hw, hhalf, 24, d.fpx1, d.fpy1, d.fpx2, d.fpy2);
+    box(d.view_xx, d.view_yy, hw, hhalf, 210, d.apx1, d.apy1, d.apx2, d.apy2);
+    box(d.view_xx, d.view_yy, hw, hhalf, 1500, d.spx1, d.spy1, d.spx2, d.spy2);
 }
 
 } // namespace kv

@@ -58,12 +58,7 @@ void Logic::buildLayers() {
     settings_layer->visible = false;
     arrow_batch = newBatch(*all_layer);
     arrow_add_batch = newBatch(*all_layer);
-    grsz();
-}
-
-void Logic::grsz() {
-    if (!gameholder_layer) return;
-    gameholder_layer->scaleX = gameholder_layer->scaleY = gsc;
+    renderer.grsz();
 }
 
 // The view box and the root's scale, so that the screen is 480 logical units high. A stage

@@ -7,7 +7,7 @@ namespace kv {
 // One displayed frame of the world: camera, snakes, the arena's border.
 void Logic::redraw() {
     if (snake) {
-        cameraStep();
+        renderer.cameraStep();
         food.showBatches();
     }
     if (!snake_batch) return;

@@ -491,7 +491,7 @@ void Logic::drawBody(Snake& s) {
         if (int k = j - 2; k >= 0 && k % kShadowGroup == 0) drawShadow(s, k, group(k, trailShade), pixels);
         drawBodyImage(j, a, pixels);
     }
-    if (s.antenna) drawAntenna(s, g, a);
+    if (s.antenna) renderer.drawAntenna(s, g, a);
     drawGlows(s, g, a, boost);
     drawHeadParts(s, a);
 }

@@ -40,7 +40,7 @@ struct BotsInMatch : test::LogicFixture {
 // The far box the camera keeps reaches 1500 units beyond the screen's edges: a computer snake
 // just inside it stays, one just outside leaves.
 TEST_F(BotsInMatch, TheFarBoxIsTheCamerasScreenAndMore) {
-    g->cameraStep();
+    g->renderer.cameraStep();
     const double reachX = g->mww2 / g->gsc + 1500, reachY = g->mhh2 / g->gsc + 1500;
     ASSERT_NEAR(g->spx2 - player->xx, reachX, 1e-9);
     ASSERT_NEAR(player->yy - g->spy1, reachY, 1e-9);
@@ -86,7 +86,7 @@ TEST_F(BotsInMatch, AutopilotPlaysALongMatchInsideTheArena) {
         }
         g->world.updateSpeeds();
         g->world.stepSnakes();
-        g->cameraStep();
+        g->renderer.cameraStep();
         const double fromCentre = std::hypot(player->xx - R, player->yy - R);
         ASSERT_LT(fromCentre, g->gameRadius98) << "frame " << frame;
         farthest = std::max(farthest, fromCentre);

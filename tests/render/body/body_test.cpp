@@ -303,7 +303,7 @@ TEST_F(Body, ASnakeWithEveryPointOutOfViewDrawsOnlyItsName) {
     s->alive_amt = 1;
     s->nick = "Far";
     logic->snake = s;
-    logic->cameraStep();
+    logic->renderer.cameraStep();
     // Every trail point lies left of the box; the head and the name's anchor are inside it.
     logic->bpx1 = -20;
     logic->bpx2 = logic->bpy2 = 1e6;

@@ -23,7 +23,7 @@ TEST_F(Camera, ZoomTargetFollowsLength) {
     for (Case c : {Case{2, 0.7}, Case{20, 0.7}, Case{56, 0.525}, Case{200, 0.35 + 0.35 / (216 / 36.0)}}) {
         withPoints(c.points);
         logic->gsc = 1.01;
-        logic->cameraStep();
+        logic->renderer.cameraStep();
         EXPECT_DOUBLE_EQ(logic->dgsc, c.target) << c.points;
         EXPECT_DOUBLE_EQ(logic->gsc, c.target) << c.points; // a reset zoom jumps to the target
         EXPECT_DOUBLE_EQ(logic->gameholder_layer->scaleX, c.target);
@@ -33,40 +33,40 @@ TEST_F(Camera, ZoomTargetFollowsLength) {
 TEST_F(Camera, LaterChangesMoveAFixedStepPerRedraw) {
     withPoints(20);
     logic->gsc = 1.01;
-    logic->cameraStep();
+    logic->renderer.cameraStep();
     withPoints(56);
     logic->vfr = 6; // the frame factor plays no part
-    logic->cameraStep();
+    logic->renderer.cameraStep();
     EXPECT_NEAR(logic->gsc, 0.7 - 0.0002, 1e-12);
-    for (int i = 0; i < 2000; ++i) logic->cameraStep();
+    for (int i = 0; i < 2000; ++i) logic->renderer.cameraStep();
     EXPECT_DOUBLE_EQ(logic->gsc, 0.525); // never past the target
 }
 
 TEST_F(Camera, SkinChooserPreviewSitsLeftOfTheHeadAtAlmostOne) {
     logic->choosing_skin = true;
     logic->gsc = 1.01;
-    logic->cameraStep();
+    logic->renderer.cameraStep();
     EXPECT_DOUBLE_EQ(logic->view_xx, 21600 - 104);
-    logic->cameraStep();
+    logic->renderer.cameraStep();
     EXPECT_NEAR(logic->gameholder_layer->scaleX, 0.9998, 1e-12);
     EXPECT_DOUBLE_EQ(logic->game_layer->x, -(21600 - 104));
 }
 
 TEST_F(Camera, BackgroundWrapsOneTilePerFrame) {
-    logic->cameraStep();
+    logic->renderer.cameraStep();
     logic->snake->xx += 300; // under one tile: one wrap brings the offset back into +-256
-    logic->cameraStep();
+    logic->renderer.cameraStep();
     EXPECT_DOUBLE_EQ(logic->bgx, -300 + 512);
     logic->snake->xx += 2000; // a big jump is corrected by one tile per frame
-    logic->cameraStep();
+    logic->renderer.cameraStep();
     EXPECT_DOUBLE_EQ(logic->bgx, 212 - 2000 + 512);
-    logic->cameraStep();
+    logic->renderer.cameraStep();
     EXPECT_DOUBLE_EQ(logic->bgx, 212 - 2000 + 1024);
 }
 
 TEST_F(Camera, CullingBoxesAroundTheView) {
     logic->gsc = 1.01;
-    logic->cameraStep(); // zoom 0.7 on a 1280 x 720 stage: 854 x 480 units
+    logic->renderer.cameraStep(); // zoom 0.7 on a 1280 x 720 stage: 854 x 480 units
     double hw = 427 / 0.7, hh = 240 / 0.7;
     EXPECT_DOUBLE_EQ(logic->bpx1, 21600 - hw - 84);
     EXPECT_DOUBLE_EQ(logic->fpy2, 21600 + hh + 24);
