@@ -104,8 +104,6 @@ public:
     void drawBody(Snake& s);
     // Every snake, names under bodies, the newest on top.
     void drawSnakes();
-    // A dark band beyond the arena's edge, drawn only near it.
-    void drawBorder();
     // Centred text into a batch; the glyph font installs it.
     std::function<void(const std::string& text, QuadBatch& batch, double x, double y, double size, uint32_t colour,
                        double alpha)>

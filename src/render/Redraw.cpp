@@ -14,7 +14,7 @@ void Logic::redraw() {
     drawArrows();
     food.rebuildBatches();
     drawSnakes();
-    drawBorder();
+    renderer.drawBorder();
     drawHud();
 }
 
@@ -102,20 +102,6 @@ void Logic::drawName(const Snake& s) {
     double ax = s.xx, ay = s.yy + 30 + 13 * s.sc;
     if (ax < bpx1 - 100 || ax > bpx2 + 100 || ay < bpy1 || ay > bpy2) return;
     drawText(s.nick, *snake_batch, ax, ay, 16, s.cs, 0.8 * s.na * (1 - s.dead_amt));
-}
-
-// A dark band beyond the arena's edge, drawn only near it.
-void Logic::drawBorder() {
-    if (!border_ii || std::abs(gameRadius - view_dist) >= 4000) return;
-    double r = gameRadius, r98 = gameRadius98;
-    for (int j = -2000; j <= 2000; j += 100) {
-        double theta = view_ang + j / r;
-        border_ii->x = r + std::cos(theta) * r98;
-        border_ii->y = r + std::sin(theta) * r98;
-        border_ii->rotation = theta;
-        border_ii->scaleX = border_ii->scaleY = 20;
-        snake_batch->addImage(*border_ii);
-    }
 }
 
 } // namespace kv

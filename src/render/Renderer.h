@@ -14,7 +14,7 @@ struct RendererLinks {
     const double& fr;
 };
 
-// The drawing of the match: the camera and zoom, and the snakes' antennas. It writes the camera,
+// The drawing of the match: the camera and zoom, the snakes' antennas and the arena's border. It writes the camera,
 // the culling boxes and the antenna nodes; the rest it reads.
 class Renderer {
 public:
@@ -28,6 +28,8 @@ public:
     void cameraStep();
     // The antenna of `s` behind its head, into the snake batch, while near the view.
     void drawAntenna(Snake& s, int segmentCount, double alpha);
+    // A dark band beyond the arena's edge, drawn only near it.
+    void drawBorder();
 
 private:
     void zoomStep();

@@ -323,7 +323,7 @@ TEST_F(Body, BorderBandOnlyNearTheArenaCircle) {
     for (Case c : {Case{r - 3999, true}, Case{r + 3999, true}, Case{r - 4001, false}, Case{r + 4500, false}}) {
         logic->snake_batch->reset();
         logic->view_dist = c.distance;
-        logic->drawBorder();
+        logic->renderer.drawBorder();
         EXPECT_EQ(logic->snake_batch->numQuads(), c.drawn ? 41 : 0) << c.distance;
     }
 }
