@@ -8,6 +8,12 @@ using test::MenuFixture;
 namespace {
 
 struct LayoutTest : MenuFixture {
+    // The game started afresh on a stage of w x h pixels.
+    void restartAt(int w, int h) {
+        stage.stageWidth = w;
+        stage.stageHeight = h;
+        restart();
+    }
     // Where everything the layout places ended up, in logical units of the top-left frame.
     std::vector<Rect> placed() const {
         const Logic& g = *logic;
@@ -217,9 +223,7 @@ TEST_F(LayoutTest, AtEachShapeTheLogoButtonsAndBadgeKeepApart) {
     for (const Size& size : kShapes) {
         for (bool small : {false, true}) {
             SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + (small ? " small logo" : ""));
-            stage.stageWidth = size.w;
-            stage.stageHeight = size.h;
-            restart();
+            restartAt(size.w, size.h);
             Logic& g = *logic;
             if (small) g.menu.placeSmallLogo();
             expectApart({{"logo", pixels(*g.menu.logo_ii)},
@@ -251,9 +255,7 @@ TEST_F(LayoutTest, AtEachShapeTheLogoButtonsAndBadgeKeepApart) {
 TEST_F(LayoutTest, AtEachShapeTheSettingsTilesAreOfOneSizeAndEvenlySpaced) {
     for (const Size& size : kShapes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-        stage.stageWidth = size.w;
-        stage.stageHeight = size.h;
-        restart();
+        restartAt(size.w, size.h);
         const Logic& g = *logic;
         const Rect arrow = pixels(*g.settings.sfabtn->ii), classic = pixels(*g.settings.sffbtn->ii), joystick = pixels(*g.settings.sfjbtn->ii);
         for (const Rect& r : {classic, joystick}) {
@@ -273,9 +275,7 @@ TEST_F(LayoutTest, AtEachShapeTheSettingsTilesAreOfOneSizeAndEvenlySpaced) {
 TEST_F(LayoutTest, AtEachShapeTheChooserArrowsNumberPreviewAndOkKeepApart) {
     for (const Size& size : kShapes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-        stage.stageWidth = size.w;
-        stage.stageHeight = size.h;
-        restart();
+        restartAt(size.w, size.h);
         const Logic& g = *logic;
         tap(g.menu.skinbtn);
         ASSERT_GT(tickUntil([&] { return g.chooser.cska == 1 && g.jcfr == 1; }), 0);
