@@ -125,7 +125,7 @@ void layBodies(benchmark::State& state) {
     for (auto _ : state) {
         samples.push_back(kv::bench::timeUs([&] {
             for (const auto& s : m.logic->snakes) {
-                m.logic->layBodySegments(*s);
+                m.logic->renderer.layBodySegments(*s);
                 laid += m.logic->sgp;
             }
         }));

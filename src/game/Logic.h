@@ -95,13 +95,9 @@ public:
     // The background tiles for the screen's size, as one static batch.
     void rebuildBackground();
 
-    // --- drawing (render/Redraw.cpp, SnakeBody.cpp)
+    // --- drawing (render/Redraw.cpp; the bodies are the renderer's)
     // One displayed frame of the world: camera, snakes, the arena's border.
     void redraw();
-    // Lays the body image positions of one snake into `segments` (sgp of them), then draws it.
-    void layBodySegments(const Snake& s);
-    // One visible snake with its shadows, body, antenna, glows and head parts.
-    void drawBody(Snake& s);
     // Every snake, names under bodies, the newest on top.
     void drawSnakes();
     // Centred text into a batch; the glyph font installs it.
@@ -260,23 +256,6 @@ private:
     void drawHud();
     void drawArrows();
     void drawArrow(Finger& f);
-    bool inBodyBox(double x, double y) const;
-    Segment& nextSegment();
-    void addSegment(double x, double y, Turn turn);
-    void spaceStep(double ax, double ay, double sx, double sy, double d, double sep, double& travelled);
-    bool endsHere(const Snake& s, int i, double ax, double ay, double travelled, double offLength) const;
-    double segmentScale(const Snake& s, int j) const;
-    static constexpr int kShadowGroup = 3; // neighbouring shadows drawn as one ring
-    void drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas, double pixels);
-    TexelRect shadowHole(const Snake& s, int j, const Matrix& ring) const;
-    TexelRect coverInRing(const Snake& s, int j, const Matrix& ring, double scale) const;
-    void bodyImageScale(const Snake& s, int j, double& sx, double& sy) const;
-    void lookBodyImages(const Snake& s);
-    void drawBodyImage(int j, double alpha, double pixels);
-    TexelRect bodyHole(int j) const;
-    Image* colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const;
-    void drawGlows(const Snake& s, int g, double alpha, double boost);
-    void drawHeadParts(const Snake& s, double alpha);
 
     // Steps of construction and of display-root completion.
     void buildTables();

@@ -83,7 +83,7 @@ void Logic::drawSnakes() {
         s.iiv = false;
         for (int p = static_cast<int>(s.pts.size()) - 1; p >= 0 && !s.iiv; --p) {
             const SnakePoint& point = *s.pts[static_cast<size_t>(p)];
-            s.iiv = inBodyBox(point.xx + point.fx, point.yy + point.fy);
+            s.iiv = renderer.inBodyBox(point.xx + point.fx, point.yy + point.fy);
         }
         // Only a body that is drawn this frame moves its spacing on, and whether it is drawn is
         // known only here, after the step has moved its points.
@@ -92,7 +92,7 @@ void Logic::drawSnakes() {
     }
     for (int i = static_cast<int>(snakes.size()) - 1; i >= 0; --i) {
         Snake& s = *snakes[static_cast<size_t>(i)];
-        if (s.iiv) drawBody(s);
+        if (s.iiv) renderer.drawBody(s);
     }
 }
 

@@ -2,9 +2,14 @@
 
 #include "game/world/World.h"
 #include "game/world/WorldState.h"
+#include "platform/core/Matrix.h"
 #include "platform/core/Random.h"
 #include "render/DisplayState.h"
 #include "render/ImageState.h"
+
+#include <array>
+#include <memory>
+#include <vector>
 
 namespace kv {
 
@@ -14,8 +19,8 @@ struct RendererLinks {
     const double& fr;
 };
 
-// The drawing of the match: the camera and zoom, the snakes' antennas and the arena's border. It writes the camera,
-// the culling boxes and the antenna nodes; the rest it reads.
+// The drawing of the match: the camera and zoom, the snake bodies with their antennas, and the arena's
+// border. It writes the camera, the culling boxes, the body layout and the antenna nodes; the rest it reads.
 class Renderer {
 public:
     // `random` jitters the antenna nodes, from the game's one stream.
@@ -30,12 +35,35 @@ public:
     void drawAntenna(Snake& s, int segmentCount, double alpha);
     // A dark band beyond the arena's edge, drawn only near it.
     void drawBorder();
+    // Lays the body image positions of one snake into `segments` (sgp of them).
+    void layBodySegments(const Snake& s);
+    // One visible snake with its shadows, body, antenna, glows and head parts.
+    void drawBody(Snake& s);
+    // Whether (x, y) lies in the box around the view where bodies are drawn.
+    bool inBodyBox(double x, double y) const;
 
 private:
+    static constexpr int kShadowGroup = 3; // neighbouring shadows drawn as one ring
+
     void zoomStep();
     void springNodes(Snake& s, double link);
     void drawAntennaLinks(const Snake& s, double alpha);
     void drawBulb(Snake& s, double alpha);
+    Segment& nextSegment();
+    void addSegment(double x, double y, Turn turn);
+    void spaceStep(double ax, double ay, double sx, double sy, double length, double sep, double& travelled);
+    bool endsHere(const Snake& s, int i, double ax, double ay, double travelled, double offLength) const;
+    double segmentScale(const Snake& s, int j) const;
+    void drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas, double pixels);
+    TexelRect shadowHole(const Snake& s, int j, const Matrix& ring) const;
+    TexelRect coverInRing(const Snake& s, int j, const Matrix& ring, double scale) const;
+    void bodyImageScale(const Snake& s, int j, double& sx, double& sy) const;
+    void lookBodyImages(const Snake& s);
+    void drawBodyImage(int j, double alpha, double pixels);
+    TexelRect bodyHole(int j) const;
+    Image* colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const;
+    void drawGlows(const Snake& s, int g, double alpha, double boost);
+    void drawHeadParts(const Snake& s, double alpha);
 
     WorldState& w;
     DisplayState& d;

@@ -1,12 +1,10 @@
-#include "game/Logic.h"
+#include "render/Renderer.h"
 
 #include "platform/core/Matrix.h"
 #include "platform/display/Image.h"
 #include "platform/display/QuadBatch.h"
 #include "render/BodyLook.h"
-#include "render/StepLength.h"
 #include "render/art/Pictures.h"
-#include "render/TableAngle.h"
 
 #include <algorithm>
 #include <array>
@@ -16,16 +14,6 @@
 namespace kv {
 
 namespace {
-constexpr double kStep = 0.25; // trail curves are sampled at quarters
-
-struct Vec {
-    double x, y;
-};
-Vec lerp(Vec a, Vec b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
-Vec mid(Vec a, Vec b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
-// The quadratic curve from a through the control c to b, by repeated interpolation.
-Vec curve(Vec a, Vec c, Vec b, double t) { return lerp(lerp(a, c, t), lerp(c, b, t), t); }
-
 void place(Image& image, double x, double y, double scaleX, double scaleY, double rotation, double alpha) {
     image.x = x;
     image.y = y;
@@ -82,44 +70,6 @@ TexelRect clampedRect(double cx, double cy, double hx, double hy, double w, doub
     return {static_cast<float>(std::clamp(cx - hx, 0.0, w)), static_cast<float>(std::clamp(cy - hy, 0.0, h)),
             static_cast<float>(std::clamp(cx + hx, 0.0, w)), static_cast<float>(std::clamp(cy + hy, 0.0, h))};
 }
-// The oldest part of a trail that lies wholly off screen: every drawn point from the oldest up to
-// `last` lies in one box that misses the body box, and `length` is at least the trail's length
-// from the oldest point up to the one before `last`.
-struct OffTail {
-    int last = -1;
-    double length = 0;
-};
-OffTail offTail(const SnakePoints& pts, double x1, double y1, double x2, double y2) {
-    // A hair inside the box counts as touching it: an image placed by interpolation may round
-    // a little outside the points' own box.
-    constexpr double kHair = 1e-6;
-    OffTail tail;
-    double lx = 0, ly = 0, before = 0;
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const double x = pts[i]->xx + pts[i]->fx, y = pts[i]->yy + pts[i]->fy;
-        minX = std::min(minX, x);
-        minY = std::min(minY, y);
-        maxX = std::max(maxX, x);
-        maxY = std::max(maxY, y);
-        if (!(maxX < x1 - kHair || minX > x2 + kHair || maxY < y1 - kHair || minY > y2 + kHair)) break;
-        tail.length = before;
-        if (i > 0) before += World::length(x - lx, y - ly);
-        tail.last = static_cast<int>(i);
-        lx = x;
-        ly = y;
-    }
-    return tail;
-}
-
-// A body's layout may end where the rest of its trail lies off screen (offTail): nothing it
-// would still lay is drawn. The images already laid must look the same, though: the last two
-// keep their shadows, and the head's shadows stay as they are, only while those two are hidden
-// and the body has ten or more.
-bool lastTwoHidden(const std::vector<Segment>& segments, int count) {
-    return count >= 10 && !segments[static_cast<size_t>(count - 1)].iiv && !segments[static_cast<size_t>(count - 2)].iiv;
-}
-
 // Whether a quad of `node` at `alpha` comes out fully opaque: its alpha as the renderer takes it,
 // after every layer above, rounds to the whole byte.
 bool opaque(double alpha, const Node& node) {
@@ -142,135 +92,7 @@ double bodyAlpha(double alive_amt, double dead_amt) {
     return life * life;
 }
 
-bool Logic::inBodyBox(double x, double y) const { return x >= bpx1 && x <= bpx2 && y >= bpy1 && y <= bpy2; }
-
-Segment& Logic::nextSegment() {
-    if (sgp == static_cast<int>(segments.size())) {
-        segments.emplace_back();
-        sgc = static_cast<int>(segments.size());
-    }
-    return segments[static_cast<size_t>(sgp++)];
-}
-
-void Logic::addSegment(double x, double y, Turn turn) {
-    Segment& seg = nextSegment();
-    seg.iiv = inBodyBox(x, y);
-    if (!seg.iiv) return;
-    seg.x = x;
-    seg.y = y;
-    seg.ca = turn.c;
-    seg.sa = turn.s;
-}
-
-// Lays body image positions `sep` apart along the sampled trail: a step from a to s, `d` long,
-// places as many segments as the spacing allows, carrying the remainder into the next step.
-void Logic::spaceStep(double ax, double ay, double sx, double sy, double d, double sep, double& travelled) {
-    double dx = sx - ax, dy = sy - ay;
-    if (travelled + d < sep || sep <= 0 || d <= 0) {
-        travelled += d;
-        return;
-    }
-    // Mostly the step reaches only one more image: under one and a half spacings the quotient
-    // cannot round to 2, so its floor is 1 without the division.
-    const double reach = travelled + d;
-    const int count = reach < 1.5 * sep ? 1 : static_cast<int>(std::floor(reach / sep));
-    travelled = travelled + d - count * sep;
-    // Off screen the segments only keep their numbers: the images further along are coloured
-    // and sized by their place in the body.
-    if (std::max(ax, sx) < bpx1 || std::min(ax, sx) > bpx2 || std::max(ay, sy) < bpy1 || std::min(ay, sy) > bpy2) {
-        for (int i = 0; i < count; ++i) nextSegment().iiv = false;
-        return;
-    }
-    double before = travelled + count * sep - d;
-    const Turn turn = bodyTurn(at2lt, dx, dy, turn_cache);
-    for (int i = 1; i <= count; ++i) {
-        double along = (i * sep - before) / d;
-        addSegment(ax + dx * along, ay + dy * along, turn);
-    }
-}
-
-// The head, then images spaced evenly along quadratic curves through the trail's midpoints,
-// then the tail tip.
-void Logic::layBodySegments(const Snake& s) {
-    sgp = 0;
-    Vec head{s.xx, s.yy};
-    addSegment(head.x, head.y, turnOf(s.ang));
-
-    double c = s.chl + s.fchl;
-    double rem = std::fmod(c, kStep);
-    if (rem < 0) rem += kStep;
-    double n = kStep - rem;
-    double rl = s.cfl + 1 - kStep * std::ceil(c / kStep);
-
-    Vec a = head, m1 = head, prev = head;
-    Vec lastStep{0, 0};
-    double travelled = 0;
-    bool done = false, cut = false, tried = false;
-    const bool table = !dist16t.empty();
-    const OffTail tail = trail_cut ? offTail(s.pts, bpx1, bpy1, bpx2, bpy2) : OffTail{};
-    for (int i = static_cast<int>(s.pts.size()) - 1; i >= 0 && !done && rl > -kStep; --i) {
-        // Tried once: the bound on the rest only grows looser further along.
-        if (!tried && i + 3 <= tail.last && lastTwoHidden(segments, sgp)) {
-            tried = true;
-            cut = endsHere(s, i, a.x, a.y, travelled, tail.length);
-            if (cut) break;
-        }
-        const SnakePoint& point = *s.pts[static_cast<size_t>(i)];
-        Vec p{point.xx + point.fx, point.yy + point.fy};
-        Vec m2 = mid(prev, p);
-        // The curve's samples first and then their lengths, so that the lengths do not wait on
-        // one another; the spacing then runs through them in order.
-        // Cleared, so that the steps past a short last point measure numbers, not leftovers.
-        Vec samples[5]{};
-        samples[0] = a;
-        int taken = 0;
-        while (taken < 4) {
-            Vec sample = curve(m1, prev, m2, n + taken * kStep);
-            if (rl < 0) {
-                sample.x += (sample.x - a.x) * rl / kStep;
-                sample.y += (sample.y - a.y) * rl / kStep;
-            }
-            a = samples[++taken] = sample;
-            if (rl < 1) {
-                rl -= kStep;
-                if (rl <= -kStep) {
-                    done = true;
-                    break;
-                }
-            }
-        }
-        double lengths[4];
-        stepLengths(world, table, &samples[0].x, &samples[1].x, &samples[2].x, lengths);
-        stepLengths(world, table, &samples[2].x, &samples[3].x, &samples[4].x, lengths + 2);
-        for (int k = 0; k < taken; ++k) {
-            // Most steps are shorter than the spacing and place nothing: they only add up.
-            if (travelled + lengths[k] < s.sep) travelled += lengths[k];
-            else spaceStep(samples[k].x, samples[k].y, samples[k + 1].x, samples[k + 1].y, lengths[k], s.sep, travelled);
-        }
-        lastStep = {samples[taken].x - samples[taken - 1].x, samples[taken].y - samples[taken - 1].y};
-        if (!done && rl >= 1) rl -= 1;
-        m1 = m2;
-        prev = p;
-    }
-    if (!cut) addSegment(a.x, a.y, bodyTurn(at2lt, lastStep.x, lastStep.y, turn_cache));
-}
-
-// Whether the rest of the trail from before point i, at the sample (ax, ay) with `travelled`
-// since the last image, provably fits in the pool: the images' stretch depends on the largest
-// count any body has needed (sgc), which a shortened layout must not hide. Its length is bounded by the points' own path: a curve is no
-// longer than its control points' path, a chord no longer than its curve, and a table distance
-// over by at most the diagonal of half a table step.
-bool Logic::endsHere(const Snake& s, int i, double ax, double ay, double travelled, double offLength) const {
-    constexpr double kTableSlack = std::numbers::sqrt2 / 32;
-    if (s.sep <= 0) return false;
-    const SnakePoint& p = *s.pts[static_cast<size_t>(i + 2)];
-    const double path = World::length(ax - (p.xx + p.fx), ay - (p.yy + p.fy)) + offLength;
-    const double rest = path * (1 + 1e-9) + 4 * (i + 1) * kTableSlack;
-    // Rounding of the running spacing may place one more, and the tail tip is one more again.
-    return sgp + (travelled + rest) / s.sep + 2 <= sgc;
-}
-
-double Logic::segmentScale(const Snake& s, int j) const {
+double Renderer::segmentScale(const Snake& s, int j) const {
     double base = 29 * s.sc / 64;
     return j < 4 ? base * (1 + (4 - j) * s.swell) : base;
 }
@@ -281,24 +103,24 @@ double Logic::segmentScale(const Snake& s, int j) const {
 // alpha-weighted centre with their combined alpha looks like the group, at a fraction of the fill.
 // `pixels` is the screen area of a unit of the batch under an opaque body, 0 under one that shows
 // what lies under it.
-void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas, double pixels) {
-    if (!ksmc_ii) return;
-    double weight = 0, x = 0, y = 0, w = 0, light = 1;
+void Renderer::drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas, double pixels) {
+    if (!img.ksmc_ii) return;
+    double weight = 0, x = 0, y = 0, width = 0, light = 1;
     const Segment* along = nullptr; // the trail's direction here: the middle segment's if it is drawn
-    for (int i = 0; i < kShadowGroup && j + i < sgp; ++i) {
-        const Segment& seg = segments[static_cast<size_t>(j + i)];
+    for (int i = 0; i < kShadowGroup && j + i < img.sgp; ++i) {
+        const Segment& seg = img.segments[static_cast<size_t>(j + i)];
         const double a = alphas[static_cast<size_t>(i)];
         if (!seg.iiv || a <= 0) continue;
         weight += a;
         x += a * seg.x;
         y += a * seg.y;
-        w += a * segmentScale(s, j + i);
+        width += a * segmentScale(s, j + i);
         light *= 1 - a;
         if (!along || i == 1) along = &seg;
     }
     if (weight <= 0) return;
-    const Image& ring = *ksmc_ii;
-    const double scale = w / weight, mid = kShadowRingSide / 2.0;
+    const Image& ring = *img.ksmc_ii;
+    const double scale = width / weight, mid = kShadowRingSide / 2.0;
     // The ring is round about its middle texel, so it can turn there without changing: turned
     // along the trail, the body images over it hide a long rectangle of it, which is not drawn.
     // A half turn looks the same too, and keeps a ring under a trail along x as it is.
@@ -306,14 +128,14 @@ void Logic::drawShadow(const Snake& s, int j, const std::array<double, kShadowGr
     const double px = x / weight + (mid - ring.pivotX) * scale, py = y / weight + (mid - ring.pivotY) * scale;
     const Matrix m{c * scale, sn * scale, -sn * scale, c * scale, px - (c - sn) * scale * mid, py - (sn + c) * scale * mid};
     const double texel = texelPixels(m, pixels);
-    addAround(*snake_batch, ring, m, 1 - light, mayHoldHole(ring, texel) ? shadowHole(s, j, m) : TexelRect{0, 0, 0, 0}, texel);
+    addAround(*d.snake_batch, ring, m, 1 - light, mayHoldHole(ring, texel) ? shadowHole(s, j, m) : TexelRect{0, 0, 0, 0}, texel);
 }
 
 // The rectangle of the shadow ring placed by `ring` (in its texels) that the opaque middles of
 // body images drawn after it hide: nothing there needs drawing. The ring of the group from
 // segment j lies around segment j + 1 and under the images from j + 2 toward the head, so those
 // of j - 2 to j + 2 hide most of what can be hidden. Only for a body that hides what lies under it.
-TexelRect Logic::shadowHole(const Snake& s, int j, const Matrix& ring) const {
+TexelRect Renderer::shadowHole(const Snake& s, int j, const Matrix& ring) const {
     if (ring.a == 0 && ring.b == 0) return {0, 0, 0, 0};
     const double scale = std::sqrt(ring.a * ring.a + ring.b * ring.b);
     TexelRect hole = coverInRing(s, j + 1, ring, scale);
@@ -328,12 +150,12 @@ TexelRect Logic::shadowHole(const Snake& s, int j, const Matrix& ring) const {
 // opaque middle of segment j's body image; empty when that image is not drawn. Its neighbours
 // lie a spacing apart along the ring's x, so a rectangle half a spacing long on either side meets
 // theirs and can reach further across the trail than a square could.
-TexelRect Logic::coverInRing(const Snake& s, int j, const Matrix& ring, double scale) const {
+TexelRect Renderer::coverInRing(const Snake& s, int j, const Matrix& ring, double scale) const {
     constexpr TexelRect none{0, 0, 0, 0};
-    if (j < 0 || j >= sgp || !body_images[static_cast<size_t>(j)].image) return none;
-    const Segment& seg = segments[static_cast<size_t>(j)];
+    if (j < 0 || j >= img.sgp || !img.body_images[static_cast<size_t>(j)].image) return none;
+    const Segment& seg = img.segments[static_cast<size_t>(j)];
     const double square = ring.a * ring.a + ring.b * ring.b;
-    const double radius = body_images[static_cast<size_t>(j)].cover / scale;
+    const double radius = img.body_images[static_cast<size_t>(j)].cover / scale;
     const double dx = seg.x - ring.tx, dy = seg.y - ring.ty;
     const double cx = (dx * ring.a + dy * ring.b) / square, cy = (dx * ring.c + dy * ring.d) / square;
     // A texel of slack for the float sums; a square is the largest alone when they lie further apart.
@@ -344,12 +166,12 @@ TexelRect Logic::coverInRing(const Snake& s, int j, const Matrix& ring, double s
 
 // Each laid segment's body image and scale, worked out once for the image and the holes that
 // its neighbours and the shadows under it leave out.
-void Logic::lookBodyImages(const Snake& s) {
-    if (body_images.size() < segments.size()) body_images.resize(segments.size());
-    for (int j = 0; j < sgp; ++j) {
-        BodyImage& look = body_images[static_cast<size_t>(j)];
-        look.image = segments[static_cast<size_t>(j)].iiv && s.rbl > 0
-                         ? colourImage(body_ii, s.rbcs[static_cast<size_t>(j % s.rbl)])
+void Renderer::lookBodyImages(const Snake& s) {
+    if (img.body_images.size() < img.segments.size()) img.body_images.resize(img.segments.size());
+    for (int j = 0; j < img.sgp; ++j) {
+        BodyImage& look = img.body_images[static_cast<size_t>(j)];
+        look.image = img.segments[static_cast<size_t>(j)].iiv && s.rbl > 0
+                         ? colourImage(img.body_ii, s.rbcs[static_cast<size_t>(j % s.rbl)])
                          : nullptr;
         if (!look.image) continue;
         bodyImageScale(s, j, look.sx, look.sy);
@@ -358,26 +180,26 @@ void Logic::lookBodyImages(const Snake& s) {
 }
 
 // Segment j's body image; `pixels` as for drawShadow.
-void Logic::drawBodyImage(int j, double alpha, double pixels) {
-    const BodyImage& look = body_images[static_cast<size_t>(j)];
+void Renderer::drawBodyImage(int j, double alpha, double pixels) {
+    const BodyImage& look = img.body_images[static_cast<size_t>(j)];
     if (!look.image) return;
     const Image& image = *look.image;
-    const Matrix m = turned(image, segments[static_cast<size_t>(j)], look.sx, look.sy);
+    const Matrix m = turned(image, img.segments[static_cast<size_t>(j)], look.sx, look.sy);
     const double texel = texelPixels(m, pixels);
-    addAround(*snake_batch, image, m, alpha, mayHoldHole(image, texel) ? bodyHole(j) : TexelRect{0, 0, 0, 0}, texel);
+    addAround(*d.snake_batch, image, m, alpha, mayHoldHole(image, texel) ? bodyHole(j) : TexelRect{0, 0, 0, 0}, texel);
 }
 
 // The rectangle of segment j's body image (in its texels) that the opaque middle of the next
 // image toward the head hides: that one is drawn right after it, and lies over most of it. Empty
 // for the head, and where the next image is not drawn.
-TexelRect Logic::bodyHole(int j) const {
+TexelRect Renderer::bodyHole(int j) const {
     constexpr TexelRect none{0, 0, 0, 0};
     if (j < 1) return none;
-    const BodyImage &look = body_images[static_cast<size_t>(j)], &nextLook = body_images[static_cast<size_t>(j - 1)];
+    const BodyImage &look = img.body_images[static_cast<size_t>(j)], &nextLook = img.body_images[static_cast<size_t>(j - 1)];
     const double sx = look.sx, sy = look.sy;
     if (!nextLook.image || sx == 0 || sy == 0) return none;
     const Image& image = *look.image;
-    const Segment &seg = segments[static_cast<size_t>(j)], &next = segments[static_cast<size_t>(j - 1)];
+    const Segment &seg = img.segments[static_cast<size_t>(j)], &next = img.segments[static_cast<size_t>(j - 1)];
     // The next image is opaque in a disc of this radius around its segment; in this image's texels
     // that disc is an ellipse along the texel axes, and the rectangle is the largest inside it.
     const double radius = nextLook.cover / std::numbers::sqrt2;
@@ -388,83 +210,83 @@ TexelRect Logic::bodyHole(int j) const {
 
 // The head is drawn a little larger and upside down, the rest mirrored; far enough along a long
 // body the images stretch across the trail.
-void Logic::bodyImageScale(const Snake& s, int j, double& sx, double& sy) const {
-    double w = segmentScale(s, j);
-    sx = w;
-    sy = w;
+void Renderer::bodyImageScale(const Snake& s, int j, double& sx, double& sy) const {
+    double width = segmentScale(s, j);
+    sx = width;
+    sy = width;
     int points = static_cast<int>(s.pts.size());
-    if (j >= 4 && points > 40 && sgc > 0) sy -= static_cast<double>(j - points) / sgc;
+    if (j >= 4 && points > 40 && img.sgc > 0) sy -= static_cast<double>(j - points) / img.sgc;
     if (j == 0) {
-        sx = sy = w + 0.2;
+        sx = sy = width + 0.2;
         sy = -sy;
     } else {
         sx = -sx;
     }
 }
 
-Image* Logic::colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const {
+Image* Renderer::colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const {
     if (colour < 0 || colour >= static_cast<int>(images.size())) return nullptr;
     return images[static_cast<size_t>(colour)].get();
 }
 
-void Logic::drawGlows(const Snake& s, int g, double alpha, double boost) {
+void Renderer::drawGlows(const Snake& s, int g, double alpha, double boost) {
     if (s.tsp > s.fsp) {
         for (int j = g - 1; j >= 0; --j) {
-            const Segment& seg = segments[static_cast<size_t>(j)];
+            const Segment& seg = img.segments[static_cast<size_t>(j)];
             if (j % 3 != 0 || !seg.iiv || s.rbl <= 0) continue;
-            Image* glow = colourImage(glow_ii, s.rbcs[static_cast<size_t>(j % s.rbl)]);
+            Image* glow = colourImage(img.glow_ii, s.rbcs[static_cast<size_t>(j % s.rbl)]);
             if (!glow) continue;
-            double w = 1.5 * segmentScale(s, j);
-            place(*glow, seg.x, seg.y, w, w, glow->rotation, alpha * boost * (0.5 + 0.5 * std::cos(j / 4.0 - s.sfr)));
-            snake_add_batch->addImage(*glow);
+            double width = 1.5 * segmentScale(s, j);
+            place(*glow, seg.x, seg.y, width, width, glow->rotation, alpha * boost * (0.5 + 0.5 * std::cos(j / 4.0 - s.sfr)));
+            d.snake_add_batch->addImage(*glow);
         }
     }
     if (!s.dead) return;
     double f = deathFlashFactor(s.dead_amt);
-    Image* flash = colourImage(glow_ii, s.cv);
+    Image* flash = colourImage(img.glow_ii, s.cv);
     if (!flash) return;
     for (int j = g - 1; j >= 0; --j) {
-        const Segment& seg = segments[static_cast<size_t>(j)];
+        const Segment& seg = img.segments[static_cast<size_t>(j)];
         if (j % 3 != 0 || !seg.iiv) continue;
-        double w = segmentScale(s, j);
+        double width = segmentScale(s, j);
         // Placed with its angle: a glow of the same colour drawn later keeps the turn (drawGlows).
-        place(*flash, seg.x, seg.y, w, w, std::atan2(seg.sa, seg.ca), f * (0.6 + 0.4 * std::cos(j / 4.0 - 15 * s.dead_amt)));
-        snake_add_batch->addImage(*flash);
+        place(*flash, seg.x, seg.y, width, width, std::atan2(seg.sa, seg.ca), f * (0.6 + 0.4 * std::cos(j / 4.0 - 15 * s.dead_amt)));
+        d.snake_add_batch->addImage(*flash);
     }
 }
 
-void Logic::drawHeadParts(const Snake& s, double alpha) {
+void Renderer::drawHeadParts(const Snake& s, double alpha) {
     double e = s.ehang;
     double fx = std::cos(e), fy = std::sin(e);
     double sides[2] = {e - M_PI / 2, e + M_PI / 2};
-    if (s.eo > 0 && eye_ii) {
+    if (s.eo > 0 && img.eye_ii) {
         double size = s.er * 2 * s.sc + s.eo;
         for (double side : sides) {
             double off = s.esp * s.sc + 0.5;
-            place(*eye_ii, s.xx + fx * s.ed * s.sc + std::cos(side) * off, s.yy + fy * s.ed * s.sc + std::sin(side) * off,
+            place(*img.eye_ii, s.xx + fx * s.ed * s.sc + std::cos(side) * off, s.yy + fy * s.ed * s.sc + std::sin(side) * off,
                   1, 1, 0, alpha);
-            eye_ii->setWidth(size);
-            eye_ii->setHeight(size);
-            eye_ii->color = 0x000000;
-            snake_batch->addImage(*eye_ii);
+            img.eye_ii->setWidth(size);
+            img.eye_ii->setHeight(size);
+            img.eye_ii->color = 0x000000;
+            d.snake_batch->addImage(*img.eye_ii);
         }
     }
-    if (s.slg && sest_ii) {
+    if (s.slg && img.sest_ii) {
         for (int k = 0; k < 2; ++k) {
             double off = 6 * s.sc + 0.5;
-            place(*sest_ii, s.xx + fx * 13 * s.sc + std::cos(sides[k]) * off,
+            place(*img.sest_ii, s.xx + fx * 13 * s.sc + std::cos(sides[k]) * off,
                   s.yy + fy * 13 * s.sc + std::sin(sides[k]) * off, 0.25 * s.sc, 0.25 * s.sc,
                   k == 0 ? e - 0.4 : e + 0.4, alpha);
-            snake_batch->addImage(*sest_ii);
+            d.snake_batch->addImage(*img.sest_ii);
         }
     }
 }
 
 // One visible snake, complete with its parts: shadows under everything, the body from the tail
 // to the head, the antenna, the glows and the head parts.
-void Logic::drawBody(Snake& s) {
+void Renderer::drawBody(Snake& s) {
     layBodySegments(s);
-    int g = sgp;
+    int g = img.sgp;
     double life = s.alive_amt * (1 - s.dead_amt);
     double a = bodyAlpha(s.alive_amt, s.dead_amt);
     double boost = 0;
@@ -483,7 +305,7 @@ void Logic::drawBody(Snake& s) {
     // An opaque body hides the middles of what it covers, and a hole pays by the pixels it
     // spares: the screen pixels of a unit of the batch, 0 where nothing is hidden. Worked out
     // once, for every image.
-    const double pixels = s.rbl > 0 && opaque(a, *snake_batch) ? pixelArea(*snake_batch) : 0;
+    const double pixels = s.rbl > 0 && opaque(a, *d.snake_batch) ? pixelArea(*d.snake_batch) : 0;
     lookBodyImages(s);
     for (int j = top - top % kShadowGroup; j >= 0; j -= kShadowGroup) drawShadow(s, j, group(j, headShade), pixels);
     auto trailShade = [&](int k) { return k > g - 3 ? 0.0 : k < 9 ? shade * 0.1 * k / 9 : shade * 0.1; };
@@ -491,7 +313,7 @@ void Logic::drawBody(Snake& s) {
         if (int k = j - 2; k >= 0 && k % kShadowGroup == 0) drawShadow(s, k, group(k, trailShade), pixels);
         drawBodyImage(j, a, pixels);
     }
-    if (s.antenna) renderer.drawAntenna(s, g, a);
+    if (s.antenna) drawAntenna(s, g, a);
     drawGlows(s, g, a, boost);
     drawHeadParts(s, a);
 }

@@ -51,7 +51,7 @@ TEST_F(Body, TrailSamplingStopsWhereTheDrawnLengthEnds) {
     // Ten curves at t = 0.15 .. 0.9 and the eleventh at 0.15 and 0.4; or four curves and one sample.
     for (Case k : {Case{0.6, 10, -21 - 42 * 9 - 42 * 0.4}, Case{0, 3, -21 - 42 * 3 - 42 * 0.25}}) {
         straightSnake(14, k.c, k.cfl);
-        logic->layBodySegments(*s);
+        logic->renderer.layBodySegments(*s);
         EXPECT_NEAR(last().x, k.tailX, 1e-9) << k.c << " " << k.cfl;
         EXPECT_NEAR(last().y, 0, 1e-9);
     }
@@ -59,7 +59,7 @@ TEST_F(Body, TrailSamplingStopsWhereTheDrawnLengthEnds) {
 
 TEST_F(Body, ImagesLieSepApartBehindTheHead) {
     straightSnake(14, 0.6, 10);
-    logic->layBodySegments(*s);
+    logic->renderer.layBodySegments(*s);
     ASSERT_GT(logic->sgp, 50);
     EXPECT_EQ(logic->segments[0].x, 0); // the head
     for (int j = 1; j < logic->sgp - 1; ++j) {
@@ -71,7 +71,7 @@ TEST_F(Body, ImagesLieSepApartBehindTheHead) {
 
 TEST_F(Body, SingleTrailPointStillGivesHeadAndTail) {
     straightSnake(1, 0.5, 1);
-    logic->layBodySegments(*s);
+    logic->renderer.layBodySegments(*s);
     EXPECT_GE(logic->sgp, 2);
 }
 
@@ -84,7 +84,7 @@ TEST_F(Body, FullBoostHidesShadowsAndOnlyEveryThirdSegmentGlows) {
     s->tsp = 14;
     logic->snake_batch->reset();
     logic->snake_add_batch->reset();
-    logic->drawBody(*s);
+    logic->renderer.drawBody(*s);
     int g = logic->sgp;
     const TextureRegion& ring = logic->ksmc_ii->texture();
     auto shadows = [&] {
@@ -97,7 +97,7 @@ TEST_F(Body, FullBoostHidesShadowsAndOnlyEveryThirdSegmentGlows) {
     s->tsp = s->ssp;
     logic->snake_batch->reset();
     logic->snake_add_batch->reset();
-    logic->drawBody(*s);
+    logic->renderer.drawBody(*s);
     EXPECT_EQ(logic->snake_add_batch->numQuads(), 0);
     EXPECT_GT(shadows(), 0);
 }
@@ -107,7 +107,7 @@ TEST_F(Body, ShadowGroupsDarkenAsMuchAsOneShadowPerSegmentInAThirdOfTheQuads) {
     s->alive_amt = 1;
     s->tsp = s->ssp;
     logic->snake_batch->reset();
-    logic->drawBody(*s);
+    logic->renderer.drawBody(*s);
     const int g = logic->sgp;
     ASSERT_GT(g, 20);
     const TextureRegion& ring = logic->ksmc_ii->texture();
@@ -137,7 +137,7 @@ TEST_F(Body, ShadowsLeaveOutOnlyWhatAnOpaqueBodyImageHides) {
             s->tsp = s->ssp;
             s->alive_amt = alive;
             logic->snake_batch->reset();
-            logic->drawBody(*s);
+            logic->renderer.drawBody(*s);
             const TextureRegion& ring = logic->ksmc_ii->texture();
             const auto& quads = logic->snake_batch->run().quads();
             std::vector<size_t> parts; // of rings, in drawing order
@@ -197,7 +197,7 @@ TEST_F(Body, BodyImagesLeaveOutOnlyWhatTheNextOpaqueImageHides) {
         SCOPED_TRACE(alive);
         s->alive_amt = alive;
         logic->snake_batch->reset();
-        logic->drawBody(*s);
+        logic->renderer.drawBody(*s);
         const int g = logic->sgp;
         const auto& quads = logic->snake_batch->run().quads();
         auto within = [](const BatchQuad& q, const TextureRegion& r) {
@@ -238,7 +238,7 @@ TEST_F(Body, ImagesTooSmallOnScreenAreDrawnWhole) {
     s->alive_amt = 1;
     auto drawn = [&] {
         logic->snake_batch->reset();
-        logic->drawBody(*s);
+        logic->renderer.drawBody(*s);
         return logic->snake_batch->numQuads();
     };
     const int split = drawn();
@@ -257,7 +257,7 @@ TEST_F(Body, SegmentsOutsideTheBodyBoxAreNotDrawn) {
     s->alive_amt = 1;
     logic->bpx1 = -100; // only the head end is in view
     logic->snake_batch->reset();
-    logic->drawBody(*s);
+    logic->renderer.drawBody(*s);
     int visible = 0;
     for (int j = 0; j < logic->sgp; ++j) visible += logic->segments[static_cast<size_t>(j)].iiv;
     EXPECT_LT(visible, logic->sgp);
@@ -340,7 +340,7 @@ TEST_F(LogicFixture, BodiesEndingTheirLayoutOffScreenDrawTheSameQuads) {
         logic->trail_cut = cut;
         logic->snake_batch->reset();
         logic->snake_add_batch->reset();
-        logic->drawBody(s);
+        logic->renderer.drawBody(s);
         logic->trail_cut = true;
         return std::make_pair(logic->snake_batch->run().quads(), logic->snake_add_batch->run().quads());
     };

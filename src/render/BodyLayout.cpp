@@ -1,0 +1,190 @@
+#include "render/Renderer.h"
+
+#include "render/StepLength.h"
+#include "render/TableAngle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kv {
+
+namespace {
+constexpr double kStep = 0.25; // trail curves are sampled at quarters
+
+struct Vec {
+    double x, y;
+};
+Vec lerp(Vec a, Vec b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+Vec mid(Vec a, Vec b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+// The quadratic curve from a through the control c to b, by repeated interpolation.
+Vec curve(Vec a, Vec c, Vec b, double t) { return lerp(lerp(a, c, t), lerp(c, b, t), t); }
+
+// The oldest part of a trail that lies wholly off screen: every drawn point from the oldest up to
+// `last` lies in one box that misses the body box, and `length` is at least the trail's length
+// from the oldest point up to the one before `last`.
+struct OffTail {
+    int last = -1;
+    double length = 0;
+};
+OffTail offTail(const SnakePoints& pts, double x1, double y1, double x2, double y2) {
+    // A hair inside the box counts as touching it: an image placed by interpolation may round
+    // a little outside the points' own box.
+    constexpr double kHair = 1e-6;
+    OffTail tail;
+    double lx = 0, ly = 0, before = 0;
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const double x = pts[i]->xx + pts[i]->fx, y = pts[i]->yy + pts[i]->fy;
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+        if (!(maxX < x1 - kHair || minX > x2 + kHair || maxY < y1 - kHair || minY > y2 + kHair)) break;
+        tail.length = before;
+        if (i > 0) before += World::length(x - lx, y - ly);
+        tail.last = static_cast<int>(i);
+        lx = x;
+        ly = y;
+    }
+    return tail;
+}
+
+// A body's layout may end where the rest of its trail lies off screen (offTail): nothing it
+// would still lay is drawn. The images already laid must look the same, though: the last two
+// keep their shadows, and the head's shadows stay as they are, only while those two are hidden
+// and the body has ten or more.
+bool lastTwoHidden(const std::vector<Segment>& segments, int count) {
+    return count >= 10 && !segments[static_cast<size_t>(count - 1)].iiv && !segments[static_cast<size_t>(count - 2)].iiv;
+}
+} // namespace
+
+bool Renderer::inBodyBox(double x, double y) const { return x >= d.bpx1 && x <= d.bpx2 && y >= d.bpy1 && y <= d.bpy2; }
+
+Segment& Renderer::nextSegment() {
+    if (img.sgp == static_cast<int>(img.segments.size())) {
+        img.segments.emplace_back();
+        img.sgc = static_cast<int>(img.segments.size());
+    }
+    return img.segments[static_cast<size_t>(img.sgp++)];
+}
+
+void Renderer::addSegment(double x, double y, Turn turn) {
+    Segment& seg = nextSegment();
+    seg.iiv = inBodyBox(x, y);
+    if (!seg.iiv) return;
+    seg.x = x;
+    seg.y = y;
+    seg.ca = turn.c;
+    seg.sa = turn.s;
+}
+
+// Lays body image positions `sep` apart along the sampled trail: a step from a to s, `length` long,
+// places as many segments as the spacing allows, carrying the remainder into the next step.
+void Renderer::spaceStep(double ax, double ay, double sx, double sy, double length, double sep, double& travelled) {
+    double dx = sx - ax, dy = sy - ay;
+    if (travelled + length < sep || sep <= 0 || length <= 0) {
+        travelled += length;
+        return;
+    }
+    // Mostly the step reaches only one more image: under one and a half spacings the quotient
+    // cannot round to 2, so its floor is 1 without the division.
+    const double reach = travelled + length;
+    const int count = reach < 1.5 * sep ? 1 : static_cast<int>(std::floor(reach / sep));
+    travelled = travelled + length - count * sep;
+    // Off screen the segments only keep their numbers: the images further along are coloured
+    // and sized by their place in the body.
+    if (std::max(ax, sx) < d.bpx1 || std::min(ax, sx) > d.bpx2 || std::max(ay, sy) < d.bpy1 || std::min(ay, sy) > d.bpy2) {
+        for (int i = 0; i < count; ++i) nextSegment().iiv = false;
+        return;
+    }
+    double before = travelled + count * sep - length;
+    const Turn turn = bodyTurn(w.at2lt, dx, dy, img.turn_cache);
+    for (int i = 1; i <= count; ++i) {
+        double along = (i * sep - before) / length;
+        addSegment(ax + dx * along, ay + dy * along, turn);
+    }
+}
+
+// The head, then images spaced evenly along quadratic curves through the trail's midpoints,
+// then the tail tip.
+void Renderer::layBodySegments(const Snake& s) {
+    img.sgp = 0;
+    Vec head{s.xx, s.yy};
+    addSegment(head.x, head.y, turnOf(s.ang));
+
+    double c = s.chl + s.fchl;
+    double rem = std::fmod(c, kStep);
+    if (rem < 0) rem += kStep;
+    double n = kStep - rem;
+    double rl = s.cfl + 1 - kStep * std::ceil(c / kStep);
+
+    Vec a = head, m1 = head, prev = head;
+    Vec lastStep{0, 0};
+    double travelled = 0;
+    bool done = false, cut = false, tried = false;
+    const bool table = !w.dist16t.empty();
+    const OffTail tail = img.trail_cut ? offTail(s.pts, d.bpx1, d.bpy1, d.bpx2, d.bpy2) : OffTail{};
+    for (int i = static_cast<int>(s.pts.size()) - 1; i >= 0 && !done && rl > -kStep; --i) {
+        // Tried once: the bound on the rest only grows looser further along.
+        if (!tried && i + 3 <= tail.last && lastTwoHidden(img.segments, img.sgp)) {
+            tried = true;
+            cut = endsHere(s, i, a.x, a.y, travelled, tail.length);
+            if (cut) break;
+        }
+        const SnakePoint& point = *s.pts[static_cast<size_t>(i)];
+        Vec p{point.xx + point.fx, point.yy + point.fy};
+        Vec m2 = mid(prev, p);
+        // The curve's samples first and then their lengths, so that the lengths do not wait on
+        // one another; the spacing then runs through them in order.
+        // Cleared, so that the steps past a short last point measure numbers, not leftovers.
+        Vec samples[5]{};
+        samples[0] = a;
+        int taken = 0;
+        while (taken < 4) {
+            Vec sample = curve(m1, prev, m2, n + taken * kStep);
+            if (rl < 0) {
+                sample.x += (sample.x - a.x) * rl / kStep;
+                sample.y += (sample.y - a.y) * rl / kStep;
+            }
+            a = samples[++taken] = sample;
+            if (rl < 1) {
+                rl -= kStep;
+                if (rl <= -kStep) {
+                    done = true;
+                    break;
+                }
+            }
+        }
+        double lengths[4];
+        stepLengths(world, table, &samples[0].x, &samples[1].x, &samples[2].x, lengths);
+        stepLengths(world, table, &samples[2].x, &samples[3].x, &samples[4].x, lengths + 2);
+        for (int k = 0; k < taken; ++k) {
+            // Most steps are shorter than the spacing and place nothing: they only add up.
+            if (travelled + lengths[k] < s.sep) travelled += lengths[k];
+            else spaceStep(samples[k].x, samples[k].y, samples[k + 1].x, samples[k + 1].y, lengths[k], s.sep, travelled);
+        }
+        lastStep = {samples[taken].x - samples[taken - 1].x, samples[taken].y - samples[taken - 1].y};
+        if (!done && rl >= 1) rl -= 1;
+        m1 = m2;
+        prev = p;
+    }
+    if (!cut) addSegment(a.x, a.y, bodyTurn(w.at2lt, lastStep.x, lastStep.y, img.turn_cache));
+}
+
+// Whether the rest of the trail from before point i, at the sample (ax, ay) with `travelled`
+// since the last image, provably fits in the pool: the images' stretch depends on the largest
+// count any body has needed (sgc), which a shortened layout must not hide. Its length is bounded by the points' own path: a curve is no
+// longer than its control points' path, a chord no longer than its curve, and a table distance
+// over by at most the diagonal of half a table step.
+bool Renderer::endsHere(const Snake& s, int i, double ax, double ay, double travelled, double offLength) const {
+    constexpr double kTableSlack = std::numbers::sqrt2 / 32;
+    if (s.sep <= 0) return false;
+    const SnakePoint& p = *s.pts[static_cast<size_t>(i + 2)];
+    const double path = World::length(ax - (p.xx + p.fx), ay - (p.yy + p.fy)) + offLength;
+    const double rest = path * (1 + 1e-9) + 4 * (i + 1) * kTableSlack;
+    // Rounding of the running spacing may place one more, and the tail tip is one more again.
+    return img.sgp + (travelled + rest) / s.sep + 2 <= img.sgc;
+}
+
+} // namespace kv
