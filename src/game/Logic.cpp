@@ -179,11 +179,28 @@ void Logic::resize() {
     settings.layoutSettings();
     chooser.layoutSkinChooser();
     if (!built_game) return;
-    rebuildBackground();
+    renderer.rebuildBackground();
     renderer.grsz();
     placeOverlayText();
     controls.layoutControls();
     menu.layoutMenuBackground();
+}
+
+void Logic::buildLayers() {
+    Root& root = gpu->root();
+    root.alpha = 0.999;
+    fitStage();
+    renderer.buildLayers(root);
+}
+
+void Logic::fitStage() {
+    renderer.fitStage(*gpu, stage.stageWidth, stage.stageHeight);
+    if (menu.nick_overlay) menu.nick_overlay->scaleX = menu.nick_overlay->scaleY = force_game_scale;
+}
+
+void Logic::layoutScreen() {
+    fitStage();
+    renderer.layoutScreen();
 }
 
 // The in-game overlay's text: the leaderboard in a 183-unit column at the top-right, the length

@@ -83,17 +83,13 @@ public:
     // Empties the world, its batches, the leaderboard and the HUD, and clears the controls.
     void resetGame();
 
-    // --- layers (render/Layers.cpp)
-    // A container that takes no touches.
-    std::shared_ptr<Sprite> newSprite();
-    // Every layer, once, in drawing order.
+    // --- layers and the screen's size, drawn by the renderer (Logic.cpp)
+    // Every layer, once, in drawing order, on the display root fitted to the stage.
     void buildLayers();
-    // The view box and the root's scale, so that the screen is 480 logical units high.
+    // The view box and the root's scale from the stage's size; the nickname box follows the scale.
     void fitStage();
     // The logical screen size from the view box.
     void layoutScreen();
-    // The background tiles for the screen's size, as one static batch.
-    void rebuildBackground();
 
     // --- drawing (render/Redraw.cpp; the bodies are the renderer's)
     // One displayed frame of the world: camera, snakes, the arena's border.
@@ -235,7 +231,7 @@ public:
     Leaderboard leaderboard{*this, world, wumsts, stage.random};
     FoodField food{*this, world, FoodLinks{vfr, fpx1, fpy1, fpx2, fpy2, moving_food_batch, food_layer}, stage.random};
     Bots bots{*this, world, BotLinks{currentTime, fake_names, spx1, spy1, spx2, spy2}, stage.random};
-    Renderer renderer{*this, *this, *this, world, RendererLinks{choosing_skin, fr}, stage.random};
+    Renderer renderer{*this, *this, *this, world, RendererLinks{choosing_skin, fr, textures}, stage.random};
     // The player's snake steers itself by the computer snakes' rules (for watching and benchmarks).
     bool autopilot = false;
 

@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "render/DisplayState.h"
 #include "render/ImageState.h"
+#include "render/Textures.h"
 
 #include <array>
 #include <memory>
@@ -13,20 +14,33 @@
 
 namespace kv {
 
+class Framework;
+class Root;
+
 // What the renderer reads of the controller besides the state structs.
 struct RendererLinks {
     const bool& choosing_skin;
     const double& fr;
+    const Textures& textures;
 };
 
-// The drawing of the match: the camera and zoom, the snake bodies with their antennas, and the arena's
-// border. It writes the camera, the culling boxes, the body layout and the antenna nodes; the rest it reads.
+// The drawing of the match: the layers, the camera and zoom, the background, the snake bodies with their antennas,
+// and the arena's border. It writes the layers, the screen's size, the camera, the culling boxes, the body layout and
+// the antenna nodes; the rest it reads.
 class Renderer {
 public:
     // `random` jitters the antenna nodes, from the game's one stream.
     Renderer(WorldState& state, DisplayState& display, ImageState& images, World& world, const RendererLinks& links,
              Random& random);
 
+    // Every layer under `root`, once, in drawing order.
+    void buildLayers(Root& root);
+    // The view box and the root's scale, so that the screen is 480 logical units high.
+    void fitStage(Framework& gpu, int stageWidth, int stageHeight);
+    // The logical screen size from the view box.
+    void layoutScreen();
+    // The background tiles for the screen's size, as one static batch.
+    void rebuildBackground();
     // The game holder takes the game scale.
     void grsz();
     // The camera follows the player's snake and zooms by its length.
