@@ -2,7 +2,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/display/Root.h"
-#include "render/art/Art.h"
 
 #include <algorithm>
 #include <cctype>
@@ -119,7 +118,7 @@ void Logic::rootCreated() {
     ready();
     gpu->start();
     buildLayers();
-    buildArt(*this);
+    buildArt();
     world.buildLookupTables();
     buildScreens();
     settings_alert_shown = getSo("stgalertdone") != "2";

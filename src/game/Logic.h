@@ -256,6 +256,7 @@ private:
     // Steps of construction and of display-root completion.
     void buildTables();
     void installArtCalls();
+    void buildArt();
     void buildNames();
     void prepareShapes();
     void buildScreens();

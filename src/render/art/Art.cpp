@@ -1,13 +1,11 @@
 #include "render/art/Art.h"
 
-#include "game/Logic.h"
 #include "platform/core/Memory.h"
 #include "platform/core/RandomUtil.h"
 #include "platform/core/Workers.h"
 #include "render/Glyphs.h"
 #include "render/Skins.h"
 #include "render/Textures.h"
-#include "render/art/ArtScale.h"
 #include "render/art/Assets.h"
 #include "render/art/Atlas.h"
 #include "render/art/Captions.h"
@@ -234,27 +232,18 @@ std::vector<uint8_t> artSheet(Random draws, const std::string& lang, int scale, 
 }
 } // namespace
 
-void buildArt(Logic& g) {
-    const Random draws = g.stage.random;
-    RandomUtil random(g.stage.random);
-    // Chosen once, from the stage the game starts on: a later resize keeps these pictures (the
-    // layout follows it, the texels do not).
-    const int scale = artScale(g.view_h, g.stage.maxTextureSide);
-    prepareArt(g.textures, g.glyphs, g.lang, random, scale);
-    g.buttons.label_detail = scale;
-    g.textures.sheetSource = [draws, lang = g.lang, scale](int sheet) { return artSheet(draws, lang, scale, sheet); };
-    // The arena tile repeats every 512 units; its drawn 518 overlap the neighbours.
-    g.bgw = g.bgh = 512;
-    g.bgw2 = g.bgh2 = 256;
-    g.textures.finishTextures();
+void makeArt(Textures& t, Glyphs& glyphs, ImageState& images, Sprite* stats_layer, const std::string& lang, int scale,
+             Random& random) {
+    const Random draws = random;
+    RandomUtil pick(random);
+    prepareArt(t, glyphs, lang, pick, scale);
+    t.sheetSource = [draws, lang, scale](int sheet) { return artSheet(draws, lang, scale, sheet); };
+    t.finishTextures();
     // The pictures' bitmaps are all packed and freed now, much of it on the worker threads.
     returnFreedMemory();
-    g.glyphs.makeImages();
-    makeArtImages(g, g.textures, random);
-    if (g.stats_layer) addOverlay(*g.stats_layer, g);
-    g.food.images = g.food_ii;
-    g.skins.bulbs = Skins::Bulbs{g.acbulb_ii.get(), g.cdbulb_ii.get(), g.bulb37_ii.get(), g.bulb39_ii.get(),
-                                 g.bulb42_ii.get()};
+    glyphs.makeImages();
+    makeArtImages(images, t, pick);
+    if (stats_layer) addOverlay(*stats_layer, images);
 }
 
 } // namespace kv

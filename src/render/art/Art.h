@@ -1,11 +1,12 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kv {
 
 class Glyphs;
-class Logic;
+class Random;
 class RandomUtil;
 class Sprite;
 class Textures;
@@ -27,9 +28,11 @@ void makeArtImages(ImageState& images, const Textures& t, RandomUtil& random);
 // The overlay images (and its two text batches) as children of `stats_layer`, in drawing order.
 void addOverlay(Sprite& stats_layer, ImageState& images);
 
-// All of the above for the controller, once its layers exist: draws and packs every texture into
-// its `textures`, makes the glyph images and the image nodes, fills the overlay, hands the food
-// images to the food field and the bulbs to the skins, and sets the background tile pitch.
-void buildArt(Logic& g);
+// All of the above, once the layers exist: draws every texture into `t` at `scale` and packs it,
+// keeps the way to draw a sheet again after the GPU context is lost, makes the glyph images and
+// the image nodes, and fills the overlay of `stats_layer` when there is one. `random` is the
+// game's stream: the food pictures and their turns draw from it.
+void makeArt(Textures& t, Glyphs& glyphs, ImageState& images, Sprite* stats_layer, const std::string& lang, int scale,
+             Random& random);
 
 } // namespace kv
