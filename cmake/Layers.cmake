@@ -15,8 +15,4 @@ set(KV_LAYER_app game driver main.cpp)
 
 # Upward includes that stay until the part named beside them has moved; each entry is
 # "folder -> included file". Remove an entry once the check notes it is no longer used.
-set(KV_LAYER_ALLOWED
-  # The layers, the bodies, names, arrows and HUD, and the art's wiring still draw from
-  # the controller's fields, until they move into Renderer.
-  "render -> game/Logic.h"
-)
+set(KV_LAYER_ALLOWED)

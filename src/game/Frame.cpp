@@ -30,6 +30,19 @@ void Logic::onFrame() {
     redraw();
 }
 
+void Logic::redraw() {
+    if (snake) {
+        renderer.cameraStep();
+        food.showBatches();
+    }
+    if (!snake_batch) return;
+    renderer.drawArrows();
+    food.rebuildBatches();
+    renderer.drawSnakes();
+    renderer.drawBorder();
+    renderer.drawHud();
+}
+
 // The menu zooms away while a match or the skin preview starts.
 void Logic::fadeMenuOut() {
     if (!playing || jcfr >= 1 || dead_mtm != kNoDeath) return;

@@ -94,8 +94,6 @@ Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool f
 void Logic::installArtCalls() {
     world.setSkin = [this](Snake& s, int skin) { skins.setSkin(s, skin); };
     world.paletteColour = [this](int colour) { return skins.colour(colour); };
-    drawText = [this](const std::string& text, QuadBatch& batch, double x, double y, double size, uint32_t colour,
-                      double alpha) { glyphs.drawText(text, batch, x, y, size, colour, alpha, 1); };
     drawEndText = [this](const std::string& text, double y, double size, double alpha) {
         if (final_text_batch) drawEndLine(glyphs, *final_text_batch, text, y, size, alpha);
     };

@@ -91,19 +91,11 @@ public:
     // The logical screen size from the view box.
     void layoutScreen();
 
-    // --- drawing (render/Redraw.cpp; the bodies are the renderer's)
-    // One displayed frame of the world: camera, snakes, the arena's border.
-    void redraw();
-    // Every snake, names under bodies, the newest on top.
-    void drawSnakes();
-    // Centred text into a batch; the glyph font installs it.
-    std::function<void(const std::string& text, QuadBatch& batch, double x, double y, double size, uint32_t colour,
-                       double alpha)>
-        drawText;
-
     // --- the frame (Frame.cpp, FrameClock.cpp)
     // One displayed frame: the clock, the screens' steps, the world and the redraw.
     void onFrame();
+    // One displayed frame of the world: camera, snakes, the arena's border.
+    void redraw();
     // The frame's ticks from the injected clock.
     void advanceClock();
 
@@ -231,7 +223,8 @@ public:
     Leaderboard leaderboard{*this, world, wumsts, stage.random};
     FoodField food{*this, world, FoodLinks{vfr, fpx1, fpy1, fpx2, fpy2, moving_food_batch, food_layer}, stage.random};
     Bots bots{*this, world, BotLinks{currentTime, fake_names, spx1, spy1, spx2, spy2}, stage.random};
-    Renderer renderer{*this, *this, *this, world, RendererLinks{choosing_skin, fr, textures}, stage.random};
+    Renderer renderer{*this, *this, *this, world,
+                      RendererLinks{choosing_skin, fr, textures, glyphs, skins, lang, controls, *this}, stage.random};
     // The player's snake steers itself by the computer snakes' rules (for watching and benchmarks).
     bool autopilot = false;
 
@@ -248,10 +241,6 @@ private:
     void everyHundredMs();
     void animateFood();
     bool periodDue(double& lastRun, double period);
-    void drawName(const Snake& s);
-    void drawHud();
-    void drawArrows();
-    void drawArrow(Finger& f);
 
     // Steps of construction and of display-root completion.
     void buildTables();

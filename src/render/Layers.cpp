@@ -2,6 +2,7 @@
 
 #include "platform/display/Root.h"
 #include "platform/stage/Framework.h"
+#include "render/Textures.h"
 
 #include <algorithm>
 #include <cmath>

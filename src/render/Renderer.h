@@ -6,27 +6,40 @@
 #include "platform/core/Random.h"
 #include "render/DisplayState.h"
 #include "render/ImageState.h"
-#include "render/Textures.h"
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kv {
 
 class Framework;
+class Glyphs;
 class Root;
+class Skins;
+class Textures;
+struct ControlsState;
+struct Finger;
+struct LeaderboardState;
 
 // What the renderer reads of the controller besides the state structs.
 struct RendererLinks {
     const bool& choosing_skin;
     const double& fr;
     const Textures& textures;
+    const Glyphs& glyphs;
+    const Skins& skins;
+    const std::string& lang;
+    // The arrow fingers: a lifted arrow's flight and whether any was drawn are kept there.
+    ControlsState& controls;
+    // The leaderboard's lines, marked drawn once they are.
+    LeaderboardState& board;
 };
 
-// The drawing of the match: the layers, the camera and zoom, the background, the snake bodies with their antennas,
-// and the arena's border. It writes the layers, the screen's size, the camera, the culling boxes, the body layout and
-// the antenna nodes; the rest it reads.
+// The drawing of the match: the layers, the camera and zoom, the background, the snakes with their names and
+// antennas, the arena's border, the steering arrows and the HUD's lines. It writes the layers, the screen's size, the
+// camera, the culling boxes, the body layout, the antenna nodes, the arrows' flight and the batches; the rest it reads.
 class Renderer {
 public:
     // `random` jitters the antenna nodes, from the game's one stream.
@@ -49,6 +62,12 @@ public:
     void drawAntenna(Snake& s, int segmentCount, double alpha);
     // A dark band beyond the arena's edge, drawn only near it.
     void drawBorder();
+    // Arrows under the player's fingers, around the screen's centre.
+    void drawArrows();
+    // Every snake, names under bodies, the newest on top.
+    void drawSnakes();
+    // The length and rank lines and the leaderboard, when they changed.
+    void drawHud();
     // Lays the body image positions of one snake into `segments` (sgp of them).
     void layBodySegments(const Snake& s);
     // One visible snake with its shadows, body, antenna, glows and head parts.
@@ -63,6 +82,8 @@ private:
     void springNodes(Snake& s, double link);
     void drawAntennaLinks(const Snake& s, double alpha);
     void drawBulb(Snake& s, double alpha);
+    void drawArrow(Finger& f);
+    void drawName(const Snake& s);
     Segment& nextSegment();
     void addSegment(double x, double y, Turn turn);
     void spaceStep(double ax, double ay, double sx, double sy, double length, double sep, double& travelled);

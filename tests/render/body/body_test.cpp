@@ -308,7 +308,7 @@ TEST_F(Body, ASnakeWithEveryPointOutOfViewDrawsOnlyItsName) {
     logic->bpx1 = -20;
     logic->bpx2 = logic->bpy2 = 1e6;
     logic->bpy1 = -1e6;
-    logic->drawSnakes();
+    logic->renderer.drawSnakes();
     EXPECT_FALSE(s->iiv);
     EXPECT_EQ(logic->snake_add_batch->numQuads(), 0);
     EXPECT_EQ(logic->snake_batch->numQuads(), 3); // a quad for each glyph of "Far", nothing of the body
