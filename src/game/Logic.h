@@ -83,7 +83,7 @@ public:
     // Empties the world, its batches, the leaderboard and the HUD, and clears the controls.
     void resetGame();
 
-    // --- layers and the screen's size, drawn by the renderer (Logic.cpp)
+    // --- layers and the screen's size, made by the renderer (Logic.cpp)
     // Every layer, once, in drawing order, on the display root fitted to the stage.
     void buildLayers();
     // The view box and the root's scale from the stage's size; the nickname box follows the scale.
