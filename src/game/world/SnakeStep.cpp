@@ -6,7 +6,7 @@
 namespace kv {
 
 void World::stepSnakes() {
-    for (const auto& s : w.snakes) measureBody(*s);
+    measureBodies();
     stepping = true;
     for (size_t i = w.snakes.size(); i-- > 0;)
         if (i < w.snakes.size()) stepSnake(i);
@@ -135,15 +135,15 @@ void World::fadeAndEasePoints(Snake& s) {
         double sx = 0, sy = 0;
         // Downwards, so that a record moved into a dropped one's place was already counted.
         for (int j = p.eiu - 1; j >= 0; --j) {
-            const auto r = static_cast<size_t>(j);
-            p.efs[r] += t.vfrb2;
-            if (p.efs[r] >= hfc) {
+            SnakePoint::Easing& e = p.eases[static_cast<size_t>(j)];
+            e.age += t.vfrb2;
+            if (e.age >= hfc) {
                 p.dropEasing(j);
                 continue;
             }
-            const double c = w.hfas[static_cast<size_t>(p.efs[r])];
-            sx += p.exs[r] * c;
-            sy += p.eys[r] * c;
+            const double c = w.hfas[static_cast<size_t>(e.age)];
+            sx += e.x * c;
+            sy += e.y * c;
         }
         p.fx = sx;
         p.fy = sy;

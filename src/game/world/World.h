@@ -123,6 +123,9 @@ public:
     static void easeSpacing(Snake& s);
     // Collision and arena test of a snake whose head has just advanced, in a match (Collision.cpp).
     void testCollision(Snake& s);
+    // Sets the bounds (bx1, by1, bx2, by2) of every snake to its head and all its points, for a
+    // search that skips a body out of reach as a whole. They hold until something moves.
+    void measureBodies();
 
     // The look of a snake comes from the skin tables of the renderer, installed here:
     // `setSkin` sets the skin fields (rcv, cv, rbcs, ...), `paletteColour` gives 0xRRGGBB of a
