@@ -5,6 +5,10 @@
 
 namespace kv {
 
+namespace {
+constexpr size_t kAhead = 6; // points fetched ahead of the one at hand
+} // namespace
+
 // Every body's bounds are as its last step (or its birth) left them: only the step moves a
 // snake and its points.
 void World::stepSnakes() {
@@ -122,6 +126,13 @@ void World::fadeAndEasePoints(Snake& s) {
     double x1 = s.xx, y1 = s.yy, x2 = s.xx, y2 = s.yy;
     bool removed = false;
     for (size_t i = s.pts.size(); i-- > 0;) {
+        // The points lie apart in memory, where the drawing of the last frame pushed them out of
+        // the cache: asking a few points ahead for their first two lines hides most of the wait.
+        if (i >= kAhead) {
+            const auto* ahead = reinterpret_cast<const char*>(s.pts[i - kAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
         SnakePoint& p = *s.pts[i];
         if (p.dying) {
             p.da += fade;
