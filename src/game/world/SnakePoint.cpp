@@ -19,15 +19,18 @@ void SnakePoint::addEasing(double offsetX, double offsetY) {
     if (eiu == kEasings) {
         int oldest = 0;
         for (int i = 1; i < eiu; ++i)
-            if (eases[static_cast<size_t>(i)].age > eases[static_cast<size_t>(oldest)].age) oldest = i;
+            if (ages[static_cast<size_t>(i)] > ages[static_cast<size_t>(oldest)]) oldest = i;
         dropEasing(oldest);
     }
-    eases[static_cast<size_t>(eiu)] = {offsetX, offsetY, 0};
+    ages[static_cast<size_t>(eiu)] = 0;
+    eases[static_cast<size_t>(eiu)] = {offsetX, offsetY};
     ++eiu;
 }
 
 void SnakePoint::dropEasing(int slot) {
-    eases[static_cast<size_t>(slot)] = eases[static_cast<size_t>(eiu - 1)];
+    const auto to = static_cast<size_t>(slot), last = static_cast<size_t>(eiu - 1);
+    ages[to] = ages[last];
+    eases[to] = eases[last];
     --eiu;
 }
 

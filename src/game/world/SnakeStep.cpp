@@ -151,15 +151,15 @@ void World::fadeAndEasePoints(Snake& s) {
         double sx = 0, sy = 0;
         // Downwards, so that a record moved into a dropped one's place was already counted.
         for (int j = p.eiu - 1; j >= 0; --j) {
-            SnakePoint::Easing& e = p.eases[static_cast<size_t>(j)];
-            e.age += ageing;
-            if (e.age >= hfc) {
+            const auto r = static_cast<size_t>(j);
+            p.ages[r] += ageing;
+            if (p.ages[r] >= hfc) {
                 p.dropEasing(j);
                 continue;
             }
-            const double c = curve[e.age];
-            sx += e.x * c;
-            sy += e.y * c;
+            const double c = curve[p.ages[r]];
+            sx += p.eases[r].x * c;
+            sy += p.eases[r].y * c;
         }
         p.fx = sx;
         p.fy = sy;
