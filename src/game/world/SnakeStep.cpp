@@ -126,8 +126,8 @@ void World::fadeAndEasePoints(Snake& s) {
     double x1 = s.xx, y1 = s.yy, x2 = s.xx, y2 = s.yy;
     bool removed = false;
     for (size_t i = s.pts.size(); i-- > 0;) {
-        // The points lie apart in memory, where the drawing of the last frame pushed them out of
-        // the cache: asking a few points ahead for their first two lines hides most of the wait.
+        // The points lie apart in memory: asking for the first two lines of a point a few ahead
+        // lets its loads overlap the work on this one.
         if (i >= kAhead) {
             const auto* ahead = reinterpret_cast<const char*>(s.pts[i - kAhead].get());
             __builtin_prefetch(ahead);
