@@ -1,5 +1,6 @@
 #include "game/bots/Bots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +20,7 @@ double towards(const Snake& s, double x, double y) { return std::atan2(y - s.yy,
 void Bots::steer() {
     if (!w.snake) return;
     const Snake& player = *w.snake;
+    world.measureBodies(); // for nearestObstacle; steering moves nothing
     for (size_t i = w.snakes.size(); i-- > 0;) {
         Snake& s = *w.snakes[i];
         if (&s == &player) continue;
@@ -48,6 +50,7 @@ void Bots::autopilot(Snake& player) {
     // The player's snake is born without caution (it is the player's to steer): without one it
     // would see no obstacle and never flee.
     if (player.cowardice == 0) player.cowardice = botCowardice(random.next());
+    world.measureBodies();
     const SnakePoint* obstacle = nearestObstacle(player);
     switchSide(player, obstacle != nullptr);
     // Unlike a new computer snake, the player's snake goes for food from the start.
@@ -71,6 +74,8 @@ void Bots::autopilot(Snake& player) {
 
 // The nearest body point within the fleeing distance, by the larger of |dx| and |dy|. Seeing
 // one puts off the next choice of food, so a snake that had to flee looks for food afresh soon.
+// Needs the bounds of every body (World::measureBodies): no point of a body whose bounds lie
+// out of reach can be nearer.
 const SnakePoint* Bots::nearestObstacle(Snake& s) {
     double reach = s.accelerating ? 2 * s.cowardice : s.cowardice;
     const Snake* player = w.snake.get();
@@ -78,6 +83,9 @@ const SnakePoint* Bots::nearestObstacle(Snake& s) {
     for (size_t i = w.snakes.size(); i-- > 0;) {
         const Snake& o = *w.snakes[i];
         if (&o == &s) continue;
+        const double gapX = std::max({0.0, o.bx1 - s.xx, s.xx - o.bx2});
+        const double gapY = std::max({0.0, o.by1 - s.yy, s.yy - o.by2});
+        if (std::max(gapX, gapY) >= reach) continue;
         const int skip = &o == player ? kIgnoredPlayerPoints : 0;
         int m = 0;
         for (size_t j = o.pts.size(); j-- > 0;) {

@@ -32,8 +32,7 @@ double chebyshev(double dx, double dy) { return std::max(std::abs(dx), std::abs(
 // step crosses another snake's body or the path of that snake's own tip, or ends right on one
 // of its points. It also dies when its head leaves the arena.
 void World::testCollision(Snake& s) {
-    if (!stepping)
-        for (const auto& o : w.snakes) measureBody(*o);
+    if (!stepping) measureBodies();
     const auto i = static_cast<size_t>(angleIndex(s.ang));
     const double tx = s.xx + w.angx[i] * s.sc * headHalf;
     const double ty = s.yy + w.angy[i] * s.sc * headHalf;
@@ -87,6 +86,10 @@ bool World::hitsOther(const Snake& s, double tx, double ty, double t1x, double t
         }
     }
     return false;
+}
+
+void World::measureBodies() {
+    for (const auto& s : w.snakes) measureBody(*s);
 }
 
 void World::measureBody(Snake& s) {

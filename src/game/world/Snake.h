@@ -65,8 +65,9 @@ struct Snake : HeadParts {
     int dir = 0;           // 0 straight, 1 towards smaller angles, 2 towards larger ones
     double ltipx = 0, ltipy = 0; // tip of the head in the previous step
     bool hlt = false;      // tip known
-    // Bounds of the head and of every point while the world steps: the collision test skips a
-    // snake whose bounds are out of reach as a whole (Collision.cpp).
+    // Bounds of the head and of every point, measured at birth and at the end of each step, which
+    // alone moves a snake: the collision test skips a snake whose bounds are out of reach as a
+    // whole (Collision.cpp).
     double bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
 
     // --- drawn head angle

@@ -19,21 +19,18 @@ void SnakePoint::addEasing(double offsetX, double offsetY) {
     if (eiu == kEasings) {
         int oldest = 0;
         for (int i = 1; i < eiu; ++i)
-            if (efs[static_cast<size_t>(i)] > efs[static_cast<size_t>(oldest)]) oldest = i;
+            if (ages[static_cast<size_t>(i)] > ages[static_cast<size_t>(oldest)]) oldest = i;
         dropEasing(oldest);
     }
-    const auto slot = static_cast<size_t>(eiu);
-    exs[slot] = offsetX;
-    eys[slot] = offsetY;
-    efs[slot] = 0;
+    ages[static_cast<size_t>(eiu)] = 0;
+    eases[static_cast<size_t>(eiu)] = {offsetX, offsetY};
     ++eiu;
 }
 
 void SnakePoint::dropEasing(int slot) {
     const auto to = static_cast<size_t>(slot), last = static_cast<size_t>(eiu - 1);
-    exs[to] = exs[last];
-    eys[to] = eys[last];
-    efs[to] = efs[last];
+    ages[to] = ages[last];
+    eases[to] = eases[last];
     --eiu;
 }
 

@@ -12,16 +12,23 @@ struct SnakePoint {
     // four records at most. The rest is margin.
     static constexpr int kEasings = 8;
 
+    // The offset an easing record eases away.
+    struct Offset {
+        double x = 0, y = 0;
+    };
+
+    // What every step reads of every point comes first, the records right after it, so that a
+    // point with a record or two is read from two cache lines.
     double xx = 0, yy = 0;
     double fx = 0, fy = 0; // drawn offset: the sum of the active easing records
     double da = 0;         // fade of a dying point, 0..1
-    double ebx = 0, eby = 0; // offset from the previous point when this one was laid
+    int eiu = 0;           // records in use: the first `eiu` of `ages` and `eases`
     bool dying = false;
-    // Easing records, held in the point itself so that laying points allocates nothing: offset
-    // x, offset y and age in half-ticks; the first `eiu` are in use.
-    std::array<double, kEasings> exs{}, eys{};
-    std::array<int, kEasings> efs{};
-    int eiu = 0;
+    // Easing records, held in the point itself so that laying points allocates nothing: their
+    // ages in half-ticks and their offsets.
+    std::array<int, kEasings> ages{};
+    std::array<Offset, kEasings> eases{};
+    double ebx = 0, eby = 0; // offset from the previous point when this one was laid
 
     // Makes the point fresh at (x, y) for a new place in a body.
     void reset(double x, double y, double offsetX, double offsetY);

@@ -5,8 +5,13 @@
 
 namespace kv {
 
+namespace {
+constexpr size_t kAhead = 6; // points fetched ahead of the one at hand
+} // namespace
+
+// Every body's bounds are as its last step (or its birth) left them: only the step moves a
+// snake and its points.
 void World::stepSnakes() {
-    for (const auto& s : w.snakes) measureBody(*s);
     stepping = true;
     for (size_t i = w.snakes.size(); i-- > 0;)
         if (i < w.snakes.size()) stepSnake(i);
@@ -39,12 +44,6 @@ void World::stepSnake(size_t index) {
         s.xx += w.angx[i] * c;
         s.yy += w.angy[i] * c;
         s.chl += c / s.msl;
-        // Tightening only moves points between points, and a new point starts at the head, so
-        // the head is all that can leave the bounds in a step.
-        s.bx1 = std::min(s.bx1, s.xx);
-        s.by1 = std::min(s.by1, s.yy);
-        s.bx2 = std::max(s.bx2, s.xx);
-        s.by2 = std::max(s.by2, s.yy);
         if (t.single_player) testCollision(s);
         if (!s.dead && !s.pts.empty()) {
             const SnakePoint& newest = *s.pts.back();
@@ -117,13 +116,26 @@ void World::tighten(Snake& s) {
     }
 }
 
-// Dying points fade and go back to the pool; eased points glide towards their true place.
+// Dying points fade and go back to the pool; eased points glide towards their true place. The
+// last pass over the body in a step also measures its bounds, as the step leaves it.
 void World::fadeAndEasePoints(Snake& s) {
+    // Read once: the stores into the points below could otherwise be taken to change them.
+    const double fade = 0.0015 * t.vfr;
+    const int ageing = t.vfrb2;
+    const double* curve = w.hfas.data();
+    double x1 = s.xx, y1 = s.yy, x2 = s.xx, y2 = s.yy;
     bool removed = false;
     for (size_t i = s.pts.size(); i-- > 0;) {
+        // The points lie apart in memory: asking for the first two lines of a point a few ahead
+        // lets its loads overlap the work on this one.
+        if (i >= kAhead) {
+            const auto* ahead = reinterpret_cast<const char*>(s.pts[i - kAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
         SnakePoint& p = *s.pts[i];
         if (p.dying) {
-            p.da += 0.0015 * t.vfr;
+            p.da += fade;
             if (p.da > 1) {
                 p.dying = false;
                 w.points_dp.add(std::move(s.pts[i]));
@@ -131,23 +143,31 @@ void World::fadeAndEasePoints(Snake& s) {
                 continue;
             }
         }
+        x1 = std::min(x1, p.xx);
+        y1 = std::min(y1, p.yy);
+        x2 = std::max(x2, p.xx);
+        y2 = std::max(y2, p.yy);
         if (p.eiu == 0) continue;
         double sx = 0, sy = 0;
         // Downwards, so that a record moved into a dropped one's place was already counted.
         for (int j = p.eiu - 1; j >= 0; --j) {
             const auto r = static_cast<size_t>(j);
-            p.efs[r] += t.vfrb2;
-            if (p.efs[r] >= hfc) {
+            p.ages[r] += ageing;
+            if (p.ages[r] >= hfc) {
                 p.dropEasing(j);
                 continue;
             }
-            const double c = w.hfas[static_cast<size_t>(p.efs[r])];
-            sx += p.exs[r] * c;
-            sy += p.eys[r] * c;
+            const double c = curve[p.ages[r]];
+            sx += p.eases[r].x * c;
+            sy += p.eases[r].y * c;
         }
         p.fx = sx;
         p.fy = sy;
     }
+    s.bx1 = x1;
+    s.by1 = y1;
+    s.bx2 = x2;
+    s.by2 = y2;
     if (removed) std::erase_if(s.pts, [](const std::unique_ptr<SnakePoint>& p) { return !p; });
 }
 

@@ -123,6 +123,9 @@ public:
     static void easeSpacing(Snake& s);
     // Collision and arena test of a snake whose head has just advanced, in a match (Collision.cpp).
     void testCollision(Snake& s);
+    // Sets the bounds (bx1, by1, bx2, by2) of every snake to its head and all its points, for
+    // whoever moved bodies outside the step, before a search that skips a body out of reach.
+    void measureBodies();
 
     // The look of a snake comes from the skin tables of the renderer, installed here:
     // `setSkin` sets the skin fields (rcv, cv, rbcs, ...), `paletteColour` gives 0xRRGGBB of a
@@ -157,7 +160,7 @@ private:
     WorldState& w;
     WorldLinks t;
     Random& random;
-    bool stepping = false; // inside stepSnakes: the bounds of every body are current
+    bool stepping = false; // inside stepSnakes: the bounds of every body are as its step left them
 };
 
 } // namespace kv

@@ -56,6 +56,25 @@ TEST_F(BotsFixture, BoostingDoublesTheFleeingDistance) {
     }
 }
 
+// The search skips bodies out of reach as a whole, judged by where they lie now: here one born
+// far away and then put down by hand beside the bot.
+TEST_F(BotsFixture, ABodyIsAnObstacleWhereverItWasBorn) {
+    const double R = st.gameRadius;
+    Snake& body = addSnake(2, 3, R + 5000, R + 5000, 0);
+    Snake& bot = addSnake(3, 3, R - 42, R + 3000, -WorldState::pih);
+    bot.cowardice = 70;
+    body.xx = bot.xx + 300;
+    body.yy = bot.yy;
+    for (auto& p : body.pts) {
+        p->xx = bot.xx + 40;
+        p->yy = bot.yy + 30;
+    }
+
+    bots.steer();
+    EXPECT_TRUE(bot.change_target_after_mtm.has_value());
+    EXPECT_NEAR(bot.wang, World::wrapAngle(std::atan2(-30.0, -40.0) - 0.26), 1e-9); // away, veering to its side
+}
+
 // Chase and dash need a bot of more than 10 points; a chase also needs a player of more than 7.
 TEST_F(BotsFixture, SmallSnakesNeverChaseOrDash) {
     struct Case {

@@ -112,6 +112,26 @@ TEST_F(CollisionWorld, ATipEndingOnAPointKillsWithoutCrossing) {
     EXPECT_TRUE(s.dead);
 }
 
+// A snake tested before another in a frame meets that one's body where its earlier steps took
+// it, far from where it was born.
+TEST_F(CollisionWorld, TheTestFindsABodyWhereItsStepsTookIt) {
+    Snake& s = lay(1, c - 3000, c, WorldState::pih, 2); // older: tested first in every frame
+    s.sp = 0;                                           // and waiting where it is
+    Snake& o = lay(2, c, c, 0, 5);
+    for (int frame = 0; frame < 80; ++frame) world.stepSnakes();
+    ASSERT_FALSE(s.dead || o.dead);
+    const SnakePoint& p = *o.pts.back();
+    ASSERT_GT(p.xx, c + 150) << "the newest point lies well past the body the snake was born with";
+
+    // The tip, heading up, ends 5 beside that point.
+    s.xx = p.xx - 5;
+    s.yy = p.yy - 14.5;
+    s.ltipx = s.xx;
+    s.ltipy = p.yy - 1;
+    world.stepSnakes();
+    EXPECT_TRUE(s.dead);
+}
+
 TEST_F(CollisionWorld, LeavingTheArenaKillsWithoutFoodAndEndsTheMatchForThePlayer) {
     int ended = 0;
     world.playerDied = [&ended] { ++ended; };
