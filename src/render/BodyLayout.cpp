@@ -57,9 +57,38 @@ OffTail offTail(const SnakePoints& pts, double x1, double y1, double x2, double 
 bool lastTwoHidden(const std::vector<Segment>& segments, int count) {
     return count >= 10 && !segments[static_cast<size_t>(count - 1)].iiv && !segments[static_cast<size_t>(count - 2)].iiv;
 }
+
+// The box around the view where bodies are drawn (DisplayState's bpx1 .. bpy2).
+struct Box {
+    double x1, y1, x2, y2;
+    bool holds(double x, double y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+    bool meets(double ax, double ay, double sx, double sy) const {
+        return !(std::max(ax, sx) < x1 || std::min(ax, sx) > x2 || std::max(ay, sy) < y1 || std::min(ay, sy) > y2);
+    }
+};
+
+// Renderer::spaceStep where the step from a to s places at most one image (it reaches under one
+// and a half spacings) into `slot`, the pool's next: the slot is written whether or not the
+// image is placed, so that the many steps that place none and the few that place one take one
+// path, and the next points' samples need not wait on a guess. Gives the new `travelled`.
+double spaceShortStep(Segment& slot, int& count, const Box& box, Vec a, Vec s, double length, double sep, double reach) {
+    const bool place = (reach >= sep) & (length > 0);
+    const double travelled = reach - (place ? sep : 0.0);
+    const double before = travelled + sep - length;
+    const double along = (sep - before) / length;
+    const double dx = s.x - a.x, dy = s.y - a.y;
+    const double x = a.x + dx * along, y = a.y + dy * along;
+    slot.iiv = box.meets(a.x, a.y, s.x, s.y) & box.holds(x, y);
+    slot.x = x;
+    slot.y = y;
+    slot.ca = dx;
+    slot.sa = dy;
+    count += place;
+    return travelled;
+}
 } // namespace
 
-bool Renderer::inBodyBox(double x, double y) const { return x >= d.bpx1 && x <= d.bpx2 && y >= d.bpy1 && y <= d.bpy2; }
+bool Renderer::inBodyBox(double x, double y) const { return Box{d.bpx1, d.bpy1, d.bpx2, d.bpy2}.holds(x, y); }
 
 Segment& Renderer::nextSegment() {
     if (img.sgp == static_cast<int>(img.segments.size())) {
@@ -79,6 +108,20 @@ void Renderer::addSegment(double x, double y, Turn turn) {
     seg.sa = turn.s;
 }
 
+// Until turnSegments, a laid image holds the step it lies on in place of its turn: the turns are
+// worked out in one pass at the end, off the spacing's chain of sums.
+void Renderer::addStepSegment(double x, double y, double dx, double dy) { addSegment(x, y, {dx, dy}); }
+
+void Renderer::turnSegments() {
+    for (int j = 1; j < img.sgp; ++j) {
+        Segment& seg = img.segments[static_cast<size_t>(j)];
+        if (!seg.iiv) continue;
+        const Turn turn = bodyTurn(w.at2lt, seg.ca, seg.sa, img.turn_cache);
+        seg.ca = turn.c;
+        seg.sa = turn.s;
+    }
+}
+
 // Lays body image positions `sep` apart along the sampled trail: a step from a to s, `length` long,
 // places as many segments as the spacing allows, carrying the remainder into the next step.
 void Renderer::spaceStep(double ax, double ay, double sx, double sy, double length, double sep, double& travelled) {
@@ -94,15 +137,14 @@ void Renderer::spaceStep(double ax, double ay, double sx, double sy, double leng
     travelled = travelled + length - count * sep;
     // Off screen the segments only keep their numbers: the images further along are coloured
     // and sized by their place in the body.
-    if (std::max(ax, sx) < d.bpx1 || std::min(ax, sx) > d.bpx2 || std::max(ay, sy) < d.bpy1 || std::min(ay, sy) > d.bpy2) {
+    if (!Box{d.bpx1, d.bpy1, d.bpx2, d.bpy2}.meets(ax, ay, sx, sy)) {
         for (int i = 0; i < count; ++i) nextSegment().iiv = false;
         return;
     }
     double before = travelled + count * sep - length;
-    const Turn turn = bodyTurn(w.at2lt, dx, dy, img.turn_cache);
     for (int i = 1; i <= count; ++i) {
         double along = (i * sep - before) / length;
-        addSegment(ax + dx * along, ay + dy * along, turn);
+        addStepSegment(ax + dx * along, ay + dy * along, dx, dy);
     }
 }
 
@@ -118,12 +160,15 @@ void Renderer::layBodySegments(const Snake& s) {
     if (rem < 0) rem += kStep;
     double n = kStep - rem;
     double rl = s.cfl + 1 - kStep * std::ceil(c / kStep);
+    double quarters[4];
+    for (int k = 0; k < 4; ++k) quarters[k] = n + k * kStep;
 
     Vec a = head, m1 = head, prev = head;
     Vec lastStep{0, 0};
     double travelled = 0;
     bool done = false, cut = false, tried = false;
     const bool table = !w.dist16t.empty();
+    const Box box{d.bpx1, d.bpy1, d.bpx2, d.bpy2};
     const OffTail tail = img.trail_cut ? offTail(s.pts, d.bpx1, d.bpy1, d.bpx2, d.bpy2) : OffTail{};
     for (int i = static_cast<int>(s.pts.size()) - 1; i >= 0 && !done && rl > -kStep; --i) {
         // Tried once: the bound on the rest only grows looser further along.
@@ -141,6 +186,11 @@ void Renderer::layBodySegments(const Snake& s) {
         Vec samples[5]{};
         samples[0] = a;
         int taken = 0;
+        if (rl >= 1) {
+            // Far from the drawn end all four quarters are taken whole.
+            for (; taken < 4; ++taken) samples[taken + 1] = curve(m1, prev, m2, quarters[taken]);
+            a = samples[4];
+        }
         while (taken < 4) {
             Vec sample = curve(m1, prev, m2, n + taken * kStep);
             if (rl < 0) {
@@ -160,8 +210,11 @@ void Renderer::layBodySegments(const Snake& s) {
         stepLengths(world, table, &samples[0].x, &samples[1].x, &samples[2].x, lengths);
         stepLengths(world, table, &samples[2].x, &samples[3].x, &samples[4].x, lengths + 2);
         for (int k = 0; k < taken; ++k) {
-            // Most steps are shorter than the spacing and place nothing: they only add up.
-            if (travelled + lengths[k] < s.sep) travelled += lengths[k];
+            // Most steps are shorter than the spacing and place one image at most.
+            const double reach = travelled + lengths[k];
+            if (s.sep > 0 && reach < 1.5 * s.sep && img.sgp < img.sgc)
+                travelled = spaceShortStep(img.segments[static_cast<size_t>(img.sgp)], img.sgp, box, samples[k], samples[k + 1],
+                                           lengths[k], s.sep, reach);
             else spaceStep(samples[k].x, samples[k].y, samples[k + 1].x, samples[k + 1].y, lengths[k], s.sep, travelled);
         }
         lastStep = {samples[taken].x - samples[taken - 1].x, samples[taken].y - samples[taken - 1].y};
@@ -169,7 +222,8 @@ void Renderer::layBodySegments(const Snake& s) {
         m1 = m2;
         prev = p;
     }
-    if (!cut) addSegment(a.x, a.y, bodyTurn(w.at2lt, lastStep.x, lastStep.y, img.turn_cache));
+    if (!cut) addStepSegment(a.x, a.y, lastStep.x, lastStep.y);
+    turnSegments();
 }
 
 // Whether the rest of the trail from before point i, at the sample (ax, ay) with `travelled`

@@ -51,6 +51,8 @@ private:
     void drawBulb(Snake& s, double alpha);
     Segment& nextSegment();
     void addSegment(double x, double y, Turn turn);
+    void addStepSegment(double x, double y, double dx, double dy);
+    void turnSegments();
     void spaceStep(double ax, double ay, double sx, double sy, double length, double sep, double& travelled);
     bool endsHere(const Snake& s, int i, double ax, double ay, double travelled, double offLength) const;
     double segmentScale(const Snake& s, int j) const;
