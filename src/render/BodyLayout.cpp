@@ -1,5 +1,6 @@
 #include "render/Renderer.h"
 
+#include "render/QuarterLay.h"
 #include "render/StepLength.h"
 #include "render/TableAngle.h"
 
@@ -67,25 +68,6 @@ struct Box {
     }
 };
 
-// Renderer::spaceStep where the step from a to s places at most one image (it reaches under one
-// and a half spacings) into `slot`, the pool's next: the slot is written whether or not the
-// image is placed, so that the many steps that place none and the few that place one take one
-// path, and the next points' samples need not wait on a guess. Gives the new `travelled`.
-double spaceShortStep(Segment& slot, int& count, const Box& box, Vec a, Vec s, double length, double sep, double reach) {
-    const bool place = (reach >= sep) & (length > 0);
-    const double travelled = reach - (place ? sep : 0.0);
-    const double before = travelled + sep - length;
-    const double along = (sep - before) / length;
-    const double dx = s.x - a.x, dy = s.y - a.y;
-    const double x = a.x + dx * along, y = a.y + dy * along;
-    slot.iiv = box.meets(a.x, a.y, s.x, s.y) & box.holds(x, y);
-    slot.x = x;
-    slot.y = y;
-    slot.ca = dx;
-    slot.sa = dy;
-    count += place;
-    return travelled;
-}
 } // namespace
 
 bool Renderer::inBodyBox(double x, double y) const { return Box{d.bpx1, d.bpy1, d.bpx2, d.bpy2}.holds(x, y); }
@@ -160,15 +142,20 @@ void Renderer::layBodySegments(const Snake& s) {
     if (rem < 0) rem += kStep;
     double n = kStep - rem;
     double rl = s.cfl + 1 - kStep * std::ceil(c / kStep);
-    double quarters[4];
-    for (int k = 0; k < 4; ++k) quarters[k] = n + k * kStep;
 
     Vec a = head, m1 = head, prev = head;
     Vec lastStep{0, 0};
     double travelled = 0;
     bool done = false, cut = false, tried = false;
     const bool table = !w.dist16t.empty();
-    const Box box{d.bpx1, d.bpy1, d.bpx2, d.bpy2};
+    QuarterPoint quick{};
+    for (int k = 0; k < 4; ++k) quick.t[k] = n + k * kStep;
+    quick.sep = s.sep;
+    quick.table = table;
+    quick.x1 = d.bpx1;
+    quick.y1 = d.bpy1;
+    quick.x2 = d.bpx2;
+    quick.y2 = d.bpy2;
     const OffTail tail = img.trail_cut ? offTail(s.pts, d.bpx1, d.bpy1, d.bpx2, d.bpy2) : OffTail{};
     for (int i = static_cast<int>(s.pts.size()) - 1; i >= 0 && !done && rl > -kStep; --i) {
         // Tried once: the bound on the rest only grows looser further along.
@@ -183,14 +170,30 @@ void Renderer::layBodySegments(const Snake& s) {
         // The curve's samples first and then their lengths, so that the lengths do not wait on
         // one another; the spacing then runs through them in order.
         // Cleared, so that the steps past a short last point measure numbers, not leftovers.
+        // Far from the drawn end all four quarters are taken whole, and mostly each step places
+        // one image at most, into the pool as it stands.
+        if (rl >= 1 && s.sep > 0 && img.sgp + 4 <= img.sgc) {
+            quick.ax = a.x;
+            quick.ay = a.y;
+            quick.m1x = m1.x;
+            quick.m1y = m1.y;
+            quick.cx = prev.x;
+            quick.cy = prev.y;
+            quick.m2x = m2.x;
+            quick.m2y = m2.y;
+            QuarterSamples out;
+            if (layQuarters(quick, out, img.segments.data(), img.sgp, travelled)) {
+                a = {out.x[3], out.y[3]};
+                lastStep = {out.x[3] - out.x[2], out.y[3] - out.y[2]};
+                rl -= 1;
+                m1 = m2;
+                prev = p;
+                continue;
+            }
+        }
         Vec samples[5]{};
         samples[0] = a;
         int taken = 0;
-        if (rl >= 1) {
-            // Far from the drawn end all four quarters are taken whole.
-            for (; taken < 4; ++taken) samples[taken + 1] = curve(m1, prev, m2, quarters[taken]);
-            a = samples[4];
-        }
         while (taken < 4) {
             Vec sample = curve(m1, prev, m2, n + taken * kStep);
             if (rl < 0) {
@@ -210,11 +213,8 @@ void Renderer::layBodySegments(const Snake& s) {
         stepLengths(world, table, &samples[0].x, &samples[1].x, &samples[2].x, lengths);
         stepLengths(world, table, &samples[2].x, &samples[3].x, &samples[4].x, lengths + 2);
         for (int k = 0; k < taken; ++k) {
-            // Most steps are shorter than the spacing and place one image at most.
-            const double reach = travelled + lengths[k];
-            if (s.sep > 0 && reach < 1.5 * s.sep && img.sgp < img.sgc)
-                travelled = spaceShortStep(img.segments[static_cast<size_t>(img.sgp)], img.sgp, box, samples[k], samples[k + 1],
-                                           lengths[k], s.sep, reach);
+            // Most steps are shorter than the spacing and place nothing: they only add up.
+            if (travelled + lengths[k] < s.sep) travelled += lengths[k];
             else spaceStep(samples[k].x, samples[k].y, samples[k + 1].x, samples[k + 1].y, lengths[k], s.sep, travelled);
         }
         lastStep = {samples[taken].x - samples[taken - 1].x, samples[taken].y - samples[taken - 1].y};
