@@ -148,14 +148,7 @@ void Renderer::layBodySegments(const Snake& s) {
     double travelled = 0;
     bool done = false, cut = false, tried = false;
     const bool table = !w.dist16t.empty();
-    QuarterPoint quick{};
-    for (int k = 0; k < 4; ++k) quick.t[k] = n + k * kStep;
-    quick.sep = s.sep;
-    quick.table = table;
-    quick.x1 = d.bpx1;
-    quick.y1 = d.bpy1;
-    quick.x2 = d.bpx2;
-    quick.y2 = d.bpy2;
+    QuarterFixed quick{{n, n + kStep, n + 2 * kStep, n + 3 * kStep}, s.sep, table, d.bpx1, d.bpy1, d.bpx2, d.bpy2};
     const OffTail tail = img.trail_cut ? offTail(s.pts, d.bpx1, d.bpy1, d.bpx2, d.bpy2) : OffTail{};
     for (int i = static_cast<int>(s.pts.size()) - 1; i >= 0 && !done && rl > -kStep; --i) {
         // Tried once: the bound on the rest only grows looser further along.
@@ -164,33 +157,32 @@ void Renderer::layBodySegments(const Snake& s) {
             cut = endsHere(s, i, a.x, a.y, travelled, tail.length);
             if (cut) break;
         }
+        // Far from the drawn end all four quarters are taken whole, and mostly each step places
+        // one image at most, into the pool as it stands: a run of such points is laid at once,
+        // up to the next point where the layout may end.
+        if (rl >= 1 && s.sep > 0) {
+            int to = -1;
+            if (!tried) to = i + 3 > tail.last ? std::max(tail.last - 3, -1) : i - 1;
+            QuarterRun run{a.x, a.y, m1.x, m1.y, prev.x, prev.y, travelled, rl, img.sgp, lastStep.x, lastStep.y};
+            const int next = layQuarters(quick, run, s.pts.data(), i, to, img.segments.data(), img.sgc);
+            if (next < i) {
+                a = {run.ax, run.ay};
+                m1 = {run.m1x, run.m1y};
+                prev = {run.cx, run.cy};
+                travelled = run.travelled;
+                rl = run.rl;
+                img.sgp = run.count;
+                lastStep = {run.lastX, run.lastY};
+                i = next + 1;
+                continue;
+            }
+        }
         const SnakePoint& point = *s.pts[static_cast<size_t>(i)];
         Vec p{point.xx + point.fx, point.yy + point.fy};
         Vec m2 = mid(prev, p);
         // The curve's samples first and then their lengths, so that the lengths do not wait on
         // one another; the spacing then runs through them in order.
         // Cleared, so that the steps past a short last point measure numbers, not leftovers.
-        // Far from the drawn end all four quarters are taken whole, and mostly each step places
-        // one image at most, into the pool as it stands.
-        if (rl >= 1 && s.sep > 0 && img.sgp + 4 <= img.sgc) {
-            quick.ax = a.x;
-            quick.ay = a.y;
-            quick.m1x = m1.x;
-            quick.m1y = m1.y;
-            quick.cx = prev.x;
-            quick.cy = prev.y;
-            quick.m2x = m2.x;
-            quick.m2y = m2.y;
-            QuarterSamples out;
-            if (layQuarters(quick, out, img.segments.data(), img.sgp, travelled)) {
-                a = {out.x[3], out.y[3]};
-                lastStep = {out.x[3] - out.x[2], out.y[3] - out.y[2]};
-                rl -= 1;
-                m1 = m2;
-                prev = p;
-                continue;
-            }
-        }
         Vec samples[5]{};
         samples[0] = a;
         int taken = 0;

@@ -1,39 +1,51 @@
 #pragma once
 
 #include "game/world/Segment.h"
+#include "game/world/SnakePoint.h"
+
+#include <memory>
 
 namespace kv {
 
-// One trail point of a body far from its drawn end: the quadratic curve from m1 through the
-// control c to m2 sampled at the four quarters t, each step from the last sample measured by its
-// table distance (World::tableDistance) and body images placed `sep` apart along the steps.
-struct QuarterPoint {
-    double ax, ay;                     // the sample before the point's first
-    double m1x, m1y, cx, cy, m2x, m2y; // the curve
-    double t[4];                       // the quarters along it
-    double sep;                        // the spacing, above 0
-    bool table;                        // whether the distance table is built
-    double x1, y1, x2, y2;             // the box where bodies are drawn
+// What a body's layout does not change along its trail: the quarters at which each point's
+// curve is sampled, the spacing of the images (above 0), whether steps are measured by the
+// distance table (World::tableDistance), and the box where bodies are drawn.
+struct QuarterFixed {
+    double t[4];
+    double sep;
+    bool table;
+    double x1, y1, x2, y2;
 };
 
-// The point's four samples, the last of them the next point's first.
-struct QuarterSamples {
-    double x[4], y[4];
+// What runs on from one trail point to the next.
+struct QuarterRun {
+    double ax, ay;         // the last sample
+    double m1x, m1y;       // the next curve's start: the midpoint before its point
+    double cx, cy;         // its control: the point before
+    double travelled;      // since the last image
+    double rl;             // how much of the drawn length is left, in points
+    int count;             // the images laid
+    double lastX, lastY;   // the last step, for the tail tip's turn
 };
 
-// Lays one point as the body layout lays it step by step, to the bit: writes the four samples,
-// and where the spacing places an image, the next slot of `slots` gets it (its step's vector in
-// place of its turn, and whether it is near the view), `count` and `travelled` moving on. The
-// four slots from `count` on must exist: a slot is written whether or not the image is placed,
-// so that no branch waits on the spacing. Gives false, writing no slot and leaving `count` and
-// `travelled` alone, where a step would reach one and a half spacings or more: the caller then
-// lays the point step by step. Vectorised with AVX2 where the processor has it.
-bool layQuarters(const QuarterPoint& in, QuarterSamples& out, Segment* slots, int& count, double& travelled);
+// Lays trail points from `from` down to `to` (not included) as the body layout lays them step
+// by step, to the bit, while the point lies a whole point or more from the drawn end (rl >= 1),
+// every one of its four steps places one image at most, and `room` (the pool's size) has four
+// slots past `count`. A laid image holds its step in place of its turn, as addStepSegment
+// leaves it. Each point's four slots are written whether or not its images are placed, so that
+// no branch waits on the spacing. Gives the next point to lay: `from` where none was laid.
+// Vectorised with AVX2 where the processor has it.
+using QuarterLay = int (*)(const QuarterFixed& fixed, QuarterRun& run, const std::unique_ptr<SnakePoint>* pts, int from,
+                           int to, Segment* slots, int room);
+int layQuarters(const QuarterFixed& fixed, QuarterRun& run, const std::unique_ptr<SnakePoint>* pts, int from, int to,
+                Segment* slots, int room);
 
 // The same on the baseline instructions alone, and on AVX2 (only where hasAvx2; elsewhere the
 // baseline): for the tests, which hold the two to the same bits.
-bool layQuartersBase(const QuarterPoint& in, QuarterSamples& out, Segment* slots, int& count, double& travelled);
-bool layQuartersAvx2(const QuarterPoint& in, QuarterSamples& out, Segment* slots, int& count, double& travelled);
+int layQuartersBase(const QuarterFixed& fixed, QuarterRun& run, const std::unique_ptr<SnakePoint>* pts, int from, int to,
+                    Segment* slots, int room);
+int layQuartersAvx2(const QuarterFixed& fixed, QuarterRun& run, const std::unique_ptr<SnakePoint>* pts, int from, int to,
+                    Segment* slots, int room);
 bool hasAvx2();
 
 } // namespace kv
