@@ -160,7 +160,7 @@ void Renderer::layBodySegments(const Snake& s) {
         // Far from the drawn end all four quarters are taken whole, and mostly each step places
         // one image at most, into the pool as it stands: a run of such points is laid at once,
         // up to the next point where the layout may end.
-        if (rl >= 1 && s.sep > 0) {
+        if (img.quick_lay && rl >= 1 && s.sep > 0) {
             int to = -1;
             if (!tried) to = i + 3 > tail.last ? std::max(tail.last - 3, -1) : i - 1;
             QuarterRun run{a.x, a.y, m1.x, m1.y, prev.x, prev.y, travelled, rl, img.sgp, lastStep.x, lastStep.y};
