@@ -12,6 +12,7 @@ namespace kv {
 
 namespace {
 constexpr double kStep = 0.25; // trail curves are sampled at quarters
+constexpr int kRetry = 8;      // points laid one by one after one that a batch could not lay
 
 struct Vec {
     double x, y;
@@ -149,6 +150,7 @@ void Renderer::layBodySegments(const Snake& s) {
     bool done = false, cut = false, tried = false;
     const bool table = !w.dist16t.empty();
     QuarterFixed quick{{n, n + kStep, n + 2 * kStep, n + 3 * kStep}, s.sep, table, d.bpx1, d.bpy1, d.bpx2, d.bpy2};
+    int retry = static_cast<int>(s.pts.size()); // batches are tried below this point
     const OffTail tail = img.trail_cut ? offTail(s.pts, d.bpx1, d.bpy1, d.bpx2, d.bpy2) : OffTail{};
     for (int i = static_cast<int>(s.pts.size()) - 1; i >= 0 && !done && rl > -kStep; --i) {
         // Tried once: the bound on the rest only grows looser further along.
@@ -160,7 +162,7 @@ void Renderer::layBodySegments(const Snake& s) {
         // Far from the drawn end all four quarters are taken whole, and mostly each step places
         // one image at most, into the pool as it stands: a run of such points is laid at once,
         // up to the next point where the layout may end.
-        if (img.quick_lay && rl >= 1 && s.sep > 0) {
+        if (img.quick_lay && rl >= 1 && s.sep > 0 && i < retry) {
             int to = -1;
             if (!tried) to = i + 3 > tail.last ? std::max(tail.last - 3, -1) : i - 1;
             QuarterRun run{a.x, a.y, m1.x, m1.y, prev.x, prev.y, travelled, rl, img.sgp, lastStep.x, lastStep.y};
@@ -173,9 +175,14 @@ void Renderer::layBodySegments(const Snake& s) {
                 rl = run.rl;
                 img.sgp = run.count;
                 lastStep = {run.lastX, run.lastY};
+                // The point the batches stopped at goes point by point.
+                retry = next;
                 i = next + 1;
                 continue;
             }
+            // The steps of this body are long for its spacing here: the next few points are
+            // likely the same.
+            retry = i - kRetry;
         }
         const SnakePoint& point = *s.pts[static_cast<size_t>(i)];
         Vec p{point.xx + point.fx, point.yy + point.fy};
