@@ -179,11 +179,10 @@ KV_AVX2 int layQuartersAvx2(const QuarterFixed& f, QuarterRun& r, const std::uni
             bx = px;
             by = py;
         }
-        // The sums take the lengths from the lanes and give the remainders back into them
-        // without a trip through memory, where a wide load would wait for narrow stores.
-        __m256d after[kBatch];
-        int place[kBatch], good = 0, laid = count;
-        for (; good < n && laid + 4 <= room; ++good) {
+        // The images of each point are placed right after its sums, so that their work fills
+        // the time the sums of the next point wait on one another.
+        int good = 0;
+        for (; good < n && count + 4 <= room; ++good) {
             const __m256d length = b.length[good];
             const __m256d sepIf = _mm256_and_pd(_mm256_cmp_pd(length, _mm256_setzero_pd(), _CMP_GT_OQ), sep);
             const __m128d lo = _mm256_castpd256_pd128(length), hi = _mm256_extractf128_pd(length, 1);
@@ -195,15 +194,13 @@ KV_AVX2 int layQuartersAvx2(const QuarterFixed& f, QuarterRun& r, const std::uni
             const __m128d r2 = spaceOne(hi, sep1, shi, reachLimit, run, bad, placed, 2);
             const __m128d r3 = spaceOne(_mm_unpackhi_pd(hi, hi), sep1, _mm_unpackhi_pd(shi, shi), reachLimit, run, bad, placed, 3);
             if (_mm_movemask_pd(bad) & 1) break;
-            after[good] = _mm256_set_m128d(_mm_unpacklo_pd(r2, r3), _mm_unpacklo_pd(r0, r1));
-            place[good] = placed;
-            laid += __builtin_popcount(static_cast<unsigned>(placed));
             travelled = run;
-        }
-        for (int j = 0; j < good; ++j) {
-            const __m256d x = b.x[j], y = b.y[j], x0 = b.x0[j], y0 = b.y0[j], length = b.length[j];
+            // The sums take the lengths from the lanes and give the remainders back into them
+            // without a trip through memory, where a wide load would wait for narrow stores.
+            const __m256d after = _mm256_set_m128d(_mm_unpacklo_pd(r2, r3), _mm_unpacklo_pd(r0, r1));
+            const __m256d x = b.x[good], y = b.y[good], x0 = b.x0[good], y0 = b.y0[good];
             const __m256d dx = _mm256_sub_pd(x, x0), dy = _mm256_sub_pd(y, y0);
-            const __m256d before = _mm256_sub_pd(_mm256_add_pd(after[j], sep), length);
+            const __m256d before = _mm256_sub_pd(_mm256_add_pd(after, sep), length);
             const __m256d along = _mm256_div_pd(_mm256_sub_pd(sep, before), length);
             const __m256d ix = _mm256_add_pd(x0, _mm256_mul_pd(dx, along)), iy = _mm256_add_pd(y0, _mm256_mul_pd(dy, along));
             // As std::max and std::min do, the step's start wins where either is not a number.
@@ -214,15 +211,15 @@ KV_AVX2 int layQuartersAvx2(const QuarterFixed& f, QuarterRun& r, const std::uni
                                                _mm256_and_pd(_mm256_cmp_pd(iy, y1, _CMP_GE_OQ), _mm256_cmp_pd(iy, y2, _CMP_LE_OQ)));
             const int seen = _mm256_movemask_pd(_mm256_andnot_pd(off, held));
             // Four slots of (step x, step y, x, y), one a lane.
-            const __m256d lo = _mm256_unpacklo_pd(dx, dy), hi = _mm256_unpackhi_pd(dx, dy);
-            const __m256d plo = _mm256_unpacklo_pd(ix, iy), phi = _mm256_unpackhi_pd(ix, iy);
-            const __m256d rows[4] = {_mm256_permute2f128_pd(lo, plo, 0x20), _mm256_permute2f128_pd(hi, phi, 0x20),
-                                     _mm256_permute2f128_pd(lo, plo, 0x31), _mm256_permute2f128_pd(hi, phi, 0x31)};
+            const __m256d steps02 = _mm256_unpacklo_pd(dx, dy), steps13 = _mm256_unpackhi_pd(dx, dy);
+            const __m256d at02 = _mm256_unpacklo_pd(ix, iy), at13 = _mm256_unpackhi_pd(ix, iy);
+            const __m256d rows[4] = {_mm256_permute2f128_pd(steps02, at02, 0x20), _mm256_permute2f128_pd(steps13, at13, 0x20),
+                                     _mm256_permute2f128_pd(steps02, at02, 0x31), _mm256_permute2f128_pd(steps13, at13, 0x31)};
             for (int k = 0; k < 4; ++k) {
                 Segment& seg = slots[count];
                 _mm256_storeu_pd(&seg.ca, rows[k]);
                 seg.iiv = ((seen >> k) & 1) != 0;
-                count += (place[j] >> k) & 1;
+                count += (placed >> k) & 1;
             }
             stepX = dx;
             stepY = dy;
