@@ -124,8 +124,8 @@ struct Batch {
 } // namespace
 
 // The batch's samples and lengths first, all independent of one another; then the chain of
-// sums through them, the one serial part; then the images' places. Apart, the square roots
-// and divisions of many points overlap instead of each point waiting on its own. Each lane does
+// sums through them, the one serial part, with each point's images placed after its sums. Apart,
+// the square roots of many points overlap instead of each point waiting on its own. Each lane does
 // what the baseline does, in the same order (the target has no fused multiply-add), so the two
 // agree to the bit.
 KV_AVX2 int layQuartersAvx2(const QuarterFixed& f, QuarterRun& r, const std::unique_ptr<SnakePoint>* pts, int from, int to,
