@@ -1,7 +1,6 @@
 #include "render/QuarterLay.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -10,7 +9,9 @@
 
 namespace kv {
 
+#if defined(__x86_64__) && defined(__GNUC__)
 namespace {
+#define KV_AVX2 __attribute__((target("avx2")))
 // The points lie apart on the heap, where the processor cannot guess the next: asking for the
 // one some points ahead while laying this one keeps the layout from waiting on each in turn.
 void ahead(const std::unique_ptr<SnakePoint>* pts, int i) {
@@ -20,69 +21,6 @@ void ahead(const std::unique_ptr<SnakePoint>* pts, int i) {
     __builtin_prefetch(&p->xx);
     __builtin_prefetch(&p->fy);
 }
-} // namespace
-
-int layQuartersBase(const QuarterFixed& f, QuarterRun& r, const std::unique_ptr<SnakePoint>* pts, int from, int to,
-                    Segment* slots, int room) {
-    QuarterRun at = r;
-    int i = from;
-    for (; i > to && at.rl >= 1 && at.count + 4 <= room; --i) {
-        ahead(pts, i);
-        const SnakePoint& point = *pts[i];
-        const double px = point.xx + point.fx, py = point.yy + point.fy;
-        const double m2x = (at.cx + px) / 2, m2y = (at.cy + py) / 2;
-        double x[5], y[5], length[4];
-        x[0] = at.ax;
-        y[0] = at.ay;
-        for (int k = 0; k < 4; ++k) {
-            // The curve by repeated interpolation, as lerp(lerp(m1, c, t), lerp(c, m2, t), t).
-            const double t = f.t[k];
-            const double ux = at.m1x + (at.cx - at.m1x) * t, vx = at.cx + (m2x - at.cx) * t;
-            const double uy = at.m1y + (at.cy - at.m1y) * t, vy = at.cy + (m2y - at.cy) * t;
-            x[k + 1] = ux + (vx - ux) * t;
-            y[k + 1] = uy + (vy - uy) * t;
-            // World::tableDistance: under 15 on both axes an entry's sides are (cell + 0.5) / 16.
-            double ex = std::abs(x[k + 1] - x[k]), ey = std::abs(y[k + 1] - y[k]);
-            if (f.table && ex < 15 && ey < 15) {
-                ex = (static_cast<int>(ex * 16) + 0.5) / 16;
-                ey = (static_cast<int>(ey * 16) + 0.5) / 16;
-            }
-            length[k] = std::sqrt(ex * ex + ey * ey);
-        }
-        // Renderer::spaceStep's sums, where each step places one image at most.
-        double after[4], run = at.travelled;
-        bool place[4], bad = false;
-        for (int k = 0; k < 4; ++k) {
-            const double reach = run + length[k];
-            bad |= !(reach < 1.5 * f.sep);
-            place[k] = reach >= f.sep && length[k] > 0;
-            run = reach - (place[k] ? f.sep : 0.0);
-            after[k] = run;
-        }
-        if (bad) break;
-        for (int k = 0; k < 4; ++k) {
-            const double before = after[k] + f.sep - length[k];
-            const double along = (f.sep - before) / length[k];
-            const double dx = x[k + 1] - x[k], dy = y[k + 1] - y[k];
-            Segment& seg = slots[at.count];
-            seg.ca = dx;
-            seg.sa = dy;
-            seg.x = x[k] + dx * along;
-            seg.y = y[k] + dy * along;
-            seg.iiv = !(std::max(x[k], x[k + 1]) < f.x1 || std::min(x[k], x[k + 1]) > f.x2 ||
-                        std::max(y[k], y[k + 1]) < f.y1 || std::min(y[k], y[k + 1]) > f.y2) &&
-                      seg.x >= f.x1 && seg.x <= f.x2 && seg.y >= f.y1 && seg.y <= f.y2;
-            at.count += place[k];
-        }
-        at = {x[4], y[4], m2x, m2y, px, py, run, at.rl - 1, at.count, x[4] - x[3], y[4] - y[3]};
-    }
-    r = at;
-    return i;
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-namespace {
-#define KV_AVX2 __attribute__((target("avx2")))
 // The curve from m1 through c to m2 at the four quarters t, one a lane.
 KV_AVX2 __m256d curve4(double m1, double c, double m2, __m256d t) {
     const __m256d a = _mm256_set1_pd(m1), b = _mm256_set1_pd(c), e = _mm256_set1_pd(m2);
@@ -126,8 +64,8 @@ struct Batch {
 // The batch's samples and lengths first, all independent of one another; then the chain of
 // sums through them, the one serial part, with each point's images placed after its sums. Apart,
 // the square roots of many points overlap instead of each point waiting on its own. Each lane does
-// what the baseline does, in the same order (the target has no fused multiply-add), so the two
-// agree to the bit.
+// what the point-by-point layout does for its step, in the same order (the target has no fused
+// multiply-add), so the two agree to the bit.
 KV_AVX2 int layQuartersAvx2(const QuarterFixed& f, QuarterRun& r, const std::unique_ptr<SnakePoint>* pts, int from, int to,
                             Segment* slots, int room) {
     static_assert(offsetof(Segment, sa) == 8 && offsetof(Segment, x) == 16 && offsetof(Segment, y) == 24,
@@ -249,17 +187,15 @@ bool hasAvx2() {
     return has;
 }
 #else
-int layQuartersAvx2(const QuarterFixed& f, QuarterRun& r, const std::unique_ptr<SnakePoint>* pts, int from, int to,
-                    Segment* slots, int room) {
-    return layQuartersBase(f, r, pts, from, to, slots, room);
+int layQuartersAvx2(const QuarterFixed&, QuarterRun&, const std::unique_ptr<SnakePoint>*, int from, int, Segment*, int) {
+    return from;
 }
 bool hasAvx2() { return false; }
 #endif
 
 int layQuarters(const QuarterFixed& f, QuarterRun& r, const std::unique_ptr<SnakePoint>* pts, int from, int to,
                 Segment* slots, int room) {
-    static const QuarterLay pick = hasAvx2() ? layQuartersAvx2 : layQuartersBase;
-    return pick(f, r, pts, from, to, slots, room);
+    return hasAvx2() ? layQuartersAvx2(f, r, pts, from, to, slots, room) : from;
 }
 
 } // namespace kv

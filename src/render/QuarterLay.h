@@ -28,22 +28,19 @@ struct QuarterRun {
     double lastX, lastY;   // the last step, for the tail tip's turn
 };
 
-// Lays trail points from `from` down to `to` (not included) as the body layout lays them step
-// by step, to the bit, while the point lies a whole point or more from the drawn end (rl >= 1),
+// Lays trail points from `from` down to `to` (not included) as the body layout lays them point
+// by point, to the bit, while the point lies a whole point or more from the drawn end (rl >= 1),
 // every one of its four steps places one image at most, and `room` (the pool's size) has four
 // slots past `count`. A laid image holds its step in place of its turn, as addStepSegment
 // leaves it. Each point's four slots are written whether or not its images are placed, so that
 // no branch waits on the spacing. Gives the next point to lay: `from` where none was laid.
-// Vectorised with AVX2 where the processor has it.
-using QuarterLay = int (*)(const QuarterFixed& fixed, QuarterRun& run, const std::unique_ptr<SnakePoint>* pts, int from,
-                           int to, Segment* slots, int room);
+// The batches are vectorised with AVX2; without it nothing is laid here and the layout goes
+// point by point, which the baseline instructions do faster than they would batches.
 int layQuarters(const QuarterFixed& fixed, QuarterRun& run, const std::unique_ptr<SnakePoint>* pts, int from, int to,
                 Segment* slots, int room);
 
-// The same on the baseline instructions alone, and on AVX2 (only where hasAvx2; elsewhere the
-// baseline): for the tests, which hold the two to the same bits.
-int layQuartersBase(const QuarterFixed& fixed, QuarterRun& run, const std::unique_ptr<SnakePoint>* pts, int from, int to,
-                    Segment* slots, int room);
+// The AVX2 batches, only where hasAvx2 (elsewhere they lay nothing): for the tests, which hold
+// them to the point-by-point sums.
 int layQuartersAvx2(const QuarterFixed& fixed, QuarterRun& run, const std::unique_ptr<SnakePoint>* pts, int from, int to,
                     Segment* slots, int room);
 bool hasAvx2();
