@@ -1,5 +1,6 @@
 #include "render/Renderer.h"
 
+#include "render/QuarterLay.h"
 #include "render/StepLength.h"
 #include "render/TableAngle.h"
 
@@ -11,6 +12,7 @@ namespace kv {
 
 namespace {
 constexpr double kStep = 0.25; // trail curves are sampled at quarters
+constexpr int kRetry = 8;      // points laid one by one after one that a batch could not lay
 
 struct Vec {
     double x, y;
@@ -57,9 +59,19 @@ OffTail offTail(const SnakePoints& pts, double x1, double y1, double x2, double 
 bool lastTwoHidden(const std::vector<Segment>& segments, int count) {
     return count >= 10 && !segments[static_cast<size_t>(count - 1)].iiv && !segments[static_cast<size_t>(count - 2)].iiv;
 }
+
+// The box around the view where bodies are drawn (DisplayState's bpx1 .. bpy2).
+struct Box {
+    double x1, y1, x2, y2;
+    bool holds(double x, double y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+    bool meets(double ax, double ay, double sx, double sy) const {
+        return !(std::max(ax, sx) < x1 || std::min(ax, sx) > x2 || std::max(ay, sy) < y1 || std::min(ay, sy) > y2);
+    }
+};
+
 } // namespace
 
-bool Renderer::inBodyBox(double x, double y) const { return x >= d.bpx1 && x <= d.bpx2 && y >= d.bpy1 && y <= d.bpy2; }
+bool Renderer::inBodyBox(double x, double y) const { return Box{d.bpx1, d.bpy1, d.bpx2, d.bpy2}.holds(x, y); }
 
 Segment& Renderer::nextSegment() {
     if (img.sgp == static_cast<int>(img.segments.size())) {
@@ -79,6 +91,25 @@ void Renderer::addSegment(double x, double y, Turn turn) {
     seg.sa = turn.s;
 }
 
+// Until turnSegments, a laid image holds the step it lies on in place of its turn: the turns are
+// worked out in one pass at the end, off the spacing's chain of sums.
+void Renderer::addStepSegment(double x, double y, double dx, double dy) { addSegment(x, y, {dx, dy}); }
+
+void Renderer::turnSegments() {
+    const bool table = !w.at2lt.empty();
+    for (int j = 1; j < img.sgp; ++j) {
+        Segment& seg = img.segments[static_cast<size_t>(j)];
+        if (!seg.iiv) continue;
+        // Mostly bodyTurn's first case, taken here without its cache: neighbouring images seldom
+        // share their step, and the points' turns do not wait on one another.
+        const Turn turn = table && within(seg.ca, seg.sa, 15)
+                              ? gridTurn(static_cast<int>(8 * seg.sa + 128) - 128, static_cast<int>(8 * seg.ca + 128) - 128)
+                              : bodyTurn(w.at2lt, seg.ca, seg.sa, img.turn_cache);
+        seg.ca = turn.c;
+        seg.sa = turn.s;
+    }
+}
+
 // Lays body image positions `sep` apart along the sampled trail: a step from a to s, `length` long,
 // places as many segments as the spacing allows, carrying the remainder into the next step.
 void Renderer::spaceStep(double ax, double ay, double sx, double sy, double length, double sep, double& travelled) {
@@ -94,15 +125,14 @@ void Renderer::spaceStep(double ax, double ay, double sx, double sy, double leng
     travelled = travelled + length - count * sep;
     // Off screen the segments only keep their numbers: the images further along are coloured
     // and sized by their place in the body.
-    if (std::max(ax, sx) < d.bpx1 || std::min(ax, sx) > d.bpx2 || std::max(ay, sy) < d.bpy1 || std::min(ay, sy) > d.bpy2) {
+    if (!Box{d.bpx1, d.bpy1, d.bpx2, d.bpy2}.meets(ax, ay, sx, sy)) {
         for (int i = 0; i < count; ++i) nextSegment().iiv = false;
         return;
     }
     double before = travelled + count * sep - length;
-    const Turn turn = bodyTurn(w.at2lt, dx, dy, img.turn_cache);
     for (int i = 1; i <= count; ++i) {
         double along = (i * sep - before) / length;
-        addSegment(ax + dx * along, ay + dy * along, turn);
+        addStepSegment(ax + dx * along, ay + dy * along, dx, dy);
     }
 }
 
@@ -124,6 +154,8 @@ void Renderer::layBodySegments(const Snake& s) {
     double travelled = 0;
     bool done = false, cut = false, tried = false;
     const bool table = !w.dist16t.empty();
+    QuarterFixed quick{{n, n + kStep, n + 2 * kStep, n + 3 * kStep}, s.sep, table, d.bpx1, d.bpy1, d.bpx2, d.bpy2};
+    int retry = static_cast<int>(s.pts.size()); // batches are tried below this point
     const OffTail tail = img.trail_cut ? offTail(s.pts, d.bpx1, d.bpy1, d.bpx2, d.bpy2) : OffTail{};
     for (int i = static_cast<int>(s.pts.size()) - 1; i >= 0 && !done && rl > -kStep; --i) {
         // Tried once: the bound on the rest only grows looser further along.
@@ -131,6 +163,31 @@ void Renderer::layBodySegments(const Snake& s) {
             tried = true;
             cut = endsHere(s, i, a.x, a.y, travelled, tail.length);
             if (cut) break;
+        }
+        // Far from the drawn end all four quarters are taken whole, and mostly each step places
+        // one image at most, into the pool as it stands: a run of such points is laid at once,
+        // up to the next point where the layout may end.
+        if (img.quick_lay && rl >= 1 && s.sep > 0 && i < retry) {
+            int to = -1;
+            if (!tried) to = i + 3 > tail.last ? std::max(tail.last - 3, -1) : i - 1;
+            QuarterRun run{a.x, a.y, m1.x, m1.y, prev.x, prev.y, travelled, rl, img.sgp, lastStep.x, lastStep.y};
+            const int next = layQuarters(quick, run, s.pts.data(), i, to, img.segments.data(), img.sgc);
+            if (next < i) {
+                a = {run.ax, run.ay};
+                m1 = {run.m1x, run.m1y};
+                prev = {run.cx, run.cy};
+                travelled = run.travelled;
+                rl = run.rl;
+                img.sgp = run.count;
+                lastStep = {run.lastX, run.lastY};
+                // The point the batches stopped at goes point by point.
+                retry = next;
+                i = next + 1;
+                continue;
+            }
+            // The steps of this body are long for its spacing here: the next few points are
+            // likely the same.
+            retry = i - kRetry;
         }
         const SnakePoint& point = *s.pts[static_cast<size_t>(i)];
         Vec p{point.xx + point.fx, point.yy + point.fy};
@@ -169,7 +226,8 @@ void Renderer::layBodySegments(const Snake& s) {
         m1 = m2;
         prev = p;
     }
-    if (!cut) addSegment(a.x, a.y, bodyTurn(w.at2lt, lastStep.x, lastStep.y, img.turn_cache));
+    if (!cut) addStepSegment(a.x, a.y, lastStep.x, lastStep.y);
+    turnSegments();
 }
 
 // Whether the rest of the trail from before point i, at the sample (ax, ay) with `travelled`

@@ -43,6 +43,9 @@ struct ImageState {
     // Whether a body's layout may stop where the rest of its trail stays off screen; off only
     // to check that stopping there changes nothing that is drawn.
     bool trail_cut = true;
+    // Whether runs of trail points are laid a batch at a time (layQuarters); off only to check
+    // that the batches lay what the point-by-point layout lays.
+    bool quick_lay = true;
 };
 
 } // namespace kv

@@ -86,6 +86,8 @@ private:
     void drawName(const Snake& s);
     Segment& nextSegment();
     void addSegment(double x, double y, Turn turn);
+    void addStepSegment(double x, double y, double dx, double dy);
+    void turnSegments();
     void spaceStep(double ax, double ay, double sx, double sy, double length, double sep, double& travelled);
     bool endsHere(const Snake& s, int i, double ax, double ay, double travelled, double offLength) const;
     double segmentScale(const Snake& s, int j) const;

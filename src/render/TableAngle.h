@@ -53,6 +53,14 @@ inline const InverseRoots& inverseRoots() {
     return roots;
 }
 
+// The turn of the table angle at grid point (row, col).
+inline Turn gridTurn(int row, int col) {
+    const int n = row * row + col * col;
+    if (n == 0) return {1, 0};
+    const double inverse = inverseRoots()[n];
+    return {col * inverse, row * inverse};
+}
+
 // The turn of the table angle at (dx, dy), from `cache` when the grid point is the last one's.
 inline Turn tableTurnAt(double dx, double dy, double s, TurnCache& cache) {
     const int row = static_cast<int>(s * dy + 128) - 128;
@@ -60,11 +68,7 @@ inline Turn tableTurnAt(double dx, double dy, double s, TurnCache& cache) {
     if (row == cache.row && col == cache.col) return cache.turn;
     cache.row = row;
     cache.col = col;
-    if (row == 0 && col == 0) cache.turn = {1, 0};
-    else {
-        const double inverse = inverseRoots()[row * row + col * col];
-        cache.turn = {col * inverse, row * inverse};
-    }
+    cache.turn = gridTurn(row, col);
     return cache.turn;
 }
 
