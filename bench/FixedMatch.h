@@ -61,7 +61,7 @@ struct FixedMatch {
         g.playing = false;
         g.leaderboard.buildNames();
         g.startMatch();
-        test::CirclingScene::place(g.world, g, playerPoints);
+        test::CirclingScene::place(g.world, g.state, playerPoints);
         const double now = clock.now();
         g.ltm = now;
         g.fr = g.lfr = g.fr2 = g.lfr2 = 0;
@@ -71,7 +71,7 @@ struct FixedMatch {
     }
 
     void frame() {
-        if (logic->snake && !logic->snake->dead) test::CirclingScene::keepSteady(*logic);
+        if (logic->state.snake && !logic->state.snake->dead) test::CirclingScene::keepSteady(logic->state);
         clock.advance(1000.0 / 60);
         if (display) logic->gpu->frame();
         else logic->onFrame();

@@ -57,10 +57,10 @@ struct BusyMatch {
         logic->dead_mtm = -1;
         logic->playing = false;
         logic->startMatch();
-        CirclingScene::place(logic->world, *logic, 400);
+        CirclingScene::place(logic->world, logic->state, 400);
     }
     void frame() {
-        if (logic->snake && !logic->snake->dead) CirclingScene::keepSteady(*logic);
+        if (logic->state.snake && !logic->state.snake->dead) CirclingScene::keepSteady(logic->state);
         clock.advance(1000.0 / 60);
         logic->gpu->frame();
         if (!logic->single_player && logic->dead_mtm == -1) start();
@@ -109,7 +109,7 @@ void redrawFrame(benchmark::State& state) {
     }
     state.counters["quads/frame"] = static_cast<double>(quads) / static_cast<double>(frames);
     state.counters["quad_drift"] = static_cast<double>(most - least);
-    state.counters["snakes"] = static_cast<double>(m.logic->snakes.size());
+    state.counters["snakes"] = static_cast<double>(m.logic->state.snakes.size());
     kv::bench::reportAgainstYardstick(state, samples);
 }
 BENCHMARK(redrawFrame)->Arg(400)->Arg(1000)->Iterations(60)->Unit(benchmark::kMicrosecond);
@@ -124,9 +124,9 @@ void layBodies(benchmark::State& state) {
     long laid = 0, rounds = 0;
     for (auto _ : state) {
         samples.push_back(kv::bench::timeUs([&] {
-            for (const auto& s : m.logic->snakes) {
+            for (const auto& s : m.logic->state.snakes) {
                 m.logic->renderer.layBodySegments(*s);
-                laid += m.logic->sgp;
+                laid += m.logic->images.sgp;
             }
         }));
         ++rounds;

@@ -61,7 +61,7 @@ void matchFrame(benchmark::State& state) {
         frames += kTimedFrames;
     }
     state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-    state.counters["snakes"] = static_cast<double>(m.logic->snakes.size());
+    state.counters["snakes"] = static_cast<double>(m.logic->state.snakes.size());
     kv::bench::reportAgainstYardstick(state, samples);
 }
 
@@ -72,7 +72,7 @@ void steadyMotion(benchmark::State& state) {
     m.restart();
     kv::Logic& g = *m.logic;
     const auto step = [&] {
-        CirclingScene::keepSteady(g);
+        CirclingScene::keepSteady(g.state);
         m.clock.advance(1000.0 / 60);
         g.advanceClock();
         g.world.updateSpeeds();
@@ -85,7 +85,7 @@ void steadyMotion(benchmark::State& state) {
     for (auto _ : state) samples.push_back(kv::bench::timeUs(step));
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
-    state.counters["snakes"] = static_cast<double>(g.snakes.size());
+    state.counters["snakes"] = static_cast<double>(g.state.snakes.size());
     kv::bench::reportAgainstYardstick(state, samples);
 }
 

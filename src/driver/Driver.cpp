@@ -206,7 +206,7 @@ void Session::onKey(std::string_view key) {
     Logic* logic = main_ ? main_->logic() : nullptr;
     if (key == "F2" && logic) {
         logic->autopilot = !logic->autopilot;
-        if (!logic->autopilot && logic->snake) logic->snake->accelerating = logic->snake_wmd;
+        if (!logic->autopilot && logic->state.snake) logic->state.snake->accelerating = logic->state.snake_wmd;
         return;
     }
     stage_.keyDown(key);
@@ -267,8 +267,8 @@ void Session::pressPlayWhenReady() {
     if (logic->ccfr < 8 || !play || play->disabled) return;
     played_ = true;
     const Rect r = play->ii->bounds(nullptr);
-    const float x = static_cast<float>((r.x + r.width / 2) / logic->force_game_scale + logic->view_x);
-    const float y = static_cast<float>((r.y + r.height / 2) / logic->force_game_scale + logic->view_y);
+    const float x = static_cast<float>((r.x + r.width / 2) / logic->display.force_game_scale + logic->display.view_x);
+    const float y = static_cast<float>((r.y + r.height / 2) / logic->display.force_game_scale + logic->display.view_y);
     onTouch({kPlayTouchId, TouchPhase::Begin, x, y});
     onTouch({kPlayTouchId, TouchPhase::End, x, y});
 }
@@ -294,11 +294,11 @@ void Session::notePeaks() {
         if (value > peaks_[key].get<long long>()) peaks_[key] = value;
     };
     long long points = 0;
-    for (const auto& s : logic->snakes) points += static_cast<long long>(s->pts.size());
-    peak("foods", logic->totalFoods + 1);
-    peak("food_slots", static_cast<long long>(logic->foods.size()));
-    peak("pool_slots", logic->points_dp.len);
-    peak("snakes", static_cast<long long>(logic->snakes.size()));
+    for (const auto& s : logic->state.snakes) points += static_cast<long long>(s->pts.size());
+    peak("foods", logic->state.totalFoods + 1);
+    peak("food_slots", static_cast<long long>(logic->state.foods.size()));
+    peak("pool_slots", logic->state.points_dp.len);
+    peak("snakes", static_cast<long long>(logic->state.snakes.size()));
     peak("points", points);
 }
 

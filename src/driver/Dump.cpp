@@ -37,8 +37,8 @@ nlohmann::json dumpSnake(const Snake& s) {
 // The leaderboard lines as they are written on screen, best first.
 nlohmann::json dumpLeaderboard(const Logic& l) {
     nlohmann::json lines = nlohmann::json::array();
-    for (size_t i = 0; i < l.highscore_count; ++i) {
-        const LeaderLine& line = l.highscore_lines[i];
+    for (size_t i = 0; i < l.board.highscore_count; ++i) {
+        const LeaderLine& line = l.board.highscore_lines[i];
         lines.push_back({{"place", line.place}, {"name", line.name}, {"score", line.score}, {"cv", line.cv},
                          {"alpha", line.alpha}});
     }
@@ -49,14 +49,14 @@ nlohmann::json dumpLeaderboard(const Logic& l) {
 // the end texts.
 void dumpMatch(const Logic& l, nlohmann::json& d) {
     nlohmann::json snakes = nlohmann::json::array();
-    for (const auto& s : l.snakes) snakes.push_back(dumpSnake(*s));
+    for (const auto& s : l.state.snakes) snakes.push_back(dumpSnake(*s));
     d["snakes"] = snakes;
-    d["player"] = l.snake ? dumpSnake(*l.snake) : nlohmann::json();
-    d["totalFoods"] = l.totalFoods;
-    d["gameRadius"] = l.gameRadius;
+    d["player"] = l.state.snake ? dumpSnake(*l.state.snake) : nlohmann::json();
+    d["totalFoods"] = l.state.totalFoods;
+    d["gameRadius"] = l.state.gameRadius;
     d["my_nick"] = l.my_nick;
-    d["rank"] = l.rank;
-    d["snake_count"] = l.snake_count;
+    d["rank"] = l.board.rank;
+    d["snake_count"] = l.board.snake_count;
     d["highscore_lines"] = dumpLeaderboard(l);
     d["allow_violence_after_tm"] = l.bots.allow_violence_after_tm;
     d["last_fake_snake_creation_tm"] = l.bots.last_fake_snake_creation_tm;
@@ -71,7 +71,7 @@ void dumpChooserScreens(const Logic& l, nlohmann::json& d) {
     d["settings_shown"] = l.settings.settings_shown;
     d["hiding_settings"] = l.settings.hiding_settings;
     d["stgsa"] = l.settings.stgsa;
-    d["control_mode"] = modeNumber(l.control_mode);
+    d["control_mode"] = modeNumber(l.state.control_mode);
     nlohmann::json tiles = nlohmann::json::object();
     if (l.settings.sfa_ii) tiles["sfa_ii"] = l.settings.sfa_ii->alpha;
     if (l.settings.sff_ii) tiles["sff_ii"] = l.settings.sff_ii->alpha;
@@ -90,14 +90,14 @@ nlohmann::json dumpButtons(const Logic& l) {
         {"prevskinbtn", l.chooser.prevskinbtn},  {"nextskinbtn", l.chooser.nextskinbtn},
         {"skinokbtn", l.chooser.skinokbtn}};
     nlohmann::json buttons = nlohmann::json::object();
-    const double px = 1 / l.force_game_scale;
+    const double px = 1 / l.display.force_game_scale;
     for (const auto& [name, btn] : named) {
         if (!btn || !btn->ii) continue;
         const Rect r = btn->ii->bounds(nullptr);
         const double pad = btn->touch_padding;
         buttons[name] = {{"enabled", !btn->disabled},
-                         {"x", (r.x - pad) * px + l.view_x},
-                         {"y", (r.y - pad) * px + l.view_y},
+                         {"x", (r.x - pad) * px + l.display.view_x},
+                         {"y", (r.y - pad) * px + l.display.view_y},
                          {"width", (r.width + 2 * pad) * px},
                          {"height", (r.height + 2 * pad) * px},
                          {"padding", pad * px}};
@@ -108,10 +108,10 @@ nlohmann::json dumpButtons(const Logic& l) {
 // A node's bounds in stage pixels, and whether it shows at all.
 nlohmann::json dumpPlace(const Logic& l, const Node& node) {
     const Rect r = node.bounds(nullptr);
-    const double px = 1 / l.force_game_scale;
+    const double px = 1 / l.display.force_game_scale;
     bool shown = node.visible;
     for (const Node* up = node.parent(); shown && up; up = up->parent()) shown = up->visible;
-    return {{"x", r.x * px + l.view_x}, {"y", r.y * px + l.view_y}, {"width", r.width * px},
+    return {{"x", r.x * px + l.display.view_x}, {"y", r.y * px + l.display.view_y}, {"width", r.width * px},
             {"height", r.height * px},  {"visible", shown}};
 }
 
@@ -119,19 +119,27 @@ nlohmann::json dumpPlace(const Logic& l, const Node& node) {
 // the screen centre that the camera keeps on the player's snake, and where the in-game overlay
 // lies, all in stage pixels.
 nlohmann::json dumpLayout(const Logic& l) {
-    nlohmann::json d = {{"stage", {{"width", l.stage.stageWidth}, {"height", l.stage.stageHeight}}},
-                        {"view", {{"x", l.view_x}, {"y", l.view_y}, {"width", l.view_w}, {"height", l.view_h}}},
-                        {"force_game_scale", l.force_game_scale},
-                        {"ww", l.ww}, {"hh", l.hh}, {"mww", l.mww}, {"mhh", l.mhh}, {"mww2", l.mww2}, {"mhh2", l.mhh2},
-                        {"view_xx", l.view_xx}, {"view_yy", l.view_yy}};
-    if (l.all_layer)
-        d["centre"] = {{"x", l.all_layer->x / l.force_game_scale + l.view_x},
-                       {"y", l.all_layer->y / l.force_game_scale + l.view_y}};
+    nlohmann::json d = {
+        {"stage", {{"width", l.stage.stageWidth}, {"height", l.stage.stageHeight}}},
+        {"view",
+         {{"x", l.display.view_x}, {"y", l.display.view_y}, {"width", l.display.view_w}, {"height", l.display.view_h}}},
+        {"force_game_scale", l.display.force_game_scale},
+        {"ww", l.display.ww},
+        {"hh", l.display.hh},
+        {"mww", l.display.mww},
+        {"mhh", l.display.mhh},
+        {"mww2", l.display.mww2},
+        {"mhh2", l.display.mhh2},
+        {"view_xx", l.display.view_xx},
+        {"view_yy", l.display.view_yy}};
+    if (l.display.all_layer)
+        d["centre"] = {{"x", l.display.all_layer->x / l.display.force_game_scale + l.display.view_x},
+                       {"y", l.display.all_layer->y / l.display.force_game_scale + l.display.view_y}};
     const std::pair<const char*, const Node*> named[] = {
-        {"highscore_batch", l.highscore_batch.get()}, {"length_batch", l.length_batch.get()},
-        {"boost_ii", l.boost_ii.get()},               {"joystick_bg_ii", l.joystick_bg_ii.get()},
-        {"minimap_ii", l.minimap_ii.get()},           {"myloc_ii", l.myloc_ii.get()},
-        {"flippa_ii", l.flippa_ii.get()},             {"nick_input_mc", l.menu.nick.nick_input_mc.get()}};
+        {"highscore_batch", l.images.highscore_batch.get()}, {"length_batch", l.images.length_batch.get()},
+        {"boost_ii", l.images.boost_ii.get()},               {"joystick_bg_ii", l.images.joystick_bg_ii.get()},
+        {"minimap_ii", l.images.minimap_ii.get()},           {"myloc_ii", l.images.myloc_ii.get()},
+        {"flippa_ii", l.images.flippa_ii.get()},             {"nick_input_mc", l.menu.nick.nick_input_mc.get()}};
     nlohmann::json hud = nlohmann::json::object();
     for (const auto& [name, node] : named)
         if (node) hud[name] = dumpPlace(l, *node);

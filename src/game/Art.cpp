@@ -10,14 +10,15 @@ namespace kv {
 void Logic::buildArt() {
     // Chosen once, from the stage the game starts on: a later resize keeps these pictures (the
     // layout follows it, the texels do not).
-    const int scale = artScale(view_h, stage.maxTextureSide);
-    makeArt(textures, glyphs, *this, stats_layer.get(), lang, scale, stage.random);
+    const int scale = artScale(display.view_h, stage.maxTextureSide);
+    makeArt(textures, glyphs, images, display.stats_layer.get(), lang, scale, stage.random);
     buttons.label_detail = scale;
     // The arena tile repeats every 512 units; its drawn 518 overlap the neighbours.
-    bgw = bgh = 512;
-    bgw2 = bgh2 = 256;
-    food.images = food_ii;
-    skins.bulbs = Skins::Bulbs{acbulb_ii.get(), cdbulb_ii.get(), bulb37_ii.get(), bulb39_ii.get(), bulb42_ii.get()};
+    display.bgw = display.bgh = 512;
+    display.bgw2 = display.bgh2 = 256;
+    food.images = images.food_ii;
+    skins.bulbs = Skins::Bulbs{images.acbulb_ii.get(), images.cdbulb_ii.get(), images.bulb37_ii.get(),
+                               images.bulb39_ii.get(), images.bulb42_ii.get()};
 }
 
 } // namespace kv

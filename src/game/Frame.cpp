@@ -31,11 +31,11 @@ void Logic::onFrame() {
 }
 
 void Logic::redraw() {
-    if (snake) {
+    if (state.snake) {
         renderer.cameraStep();
         food.showBatches();
     }
-    if (!snake_batch) return;
+    if (!display.snake_batch) return;
     renderer.drawArrows();
     food.rebuildBatches();
     renderer.drawSnakes();
@@ -50,7 +50,7 @@ void Logic::fadeMenuOut() {
     if (choosing_skin) jcfr += vfr / 90;
     if (jcfr >= 1) {
         jcfr = 1;
-        if (login_layer) login_layer->visible = false;
+        if (display.login_layer) display.login_layer->visible = false;
         settings.nicknameOnOverlay(false);
     }
     menu.setMenuLook(1 + jcfr * jcfr * jcfr, 1 - jcfr);
@@ -91,7 +91,7 @@ void Logic::stepWorld() {
         food.regenerate();
         if (periodDue(lcfsbtm, 1500)) bots.removeFar();
         if (periodDue(lfhsutm, 1800))
-            leaderboard.update(snake ? std::optional<double>(snake->sct + snake->fam) : std::nullopt);
+            leaderboard.update(state.snake ? std::optional<double>(state.snake->sct + state.snake->fam) : std::nullopt);
         if (periodDue(lspfmtm, 100)) everyHundredMs();
         world.updateSpeeds();
     }
@@ -100,15 +100,15 @@ void Logic::stepWorld() {
 
 void Logic::everyHundredMs() {
     food.cull();
-    for (int i = static_cast<int>(snakes.size()) - 1; i >= 0; --i) {
-        const auto& s = snakes[i];
+    for (int i = static_cast<int>(state.snakes.size()) - 1; i >= 0; --i) {
+        const auto& s = state.snakes[i];
         if (s->dead) continue;
         food.eat(s);
         world.boostCost(*s);
     }
     bots.birth();
     bots.steer();
-    if (autopilot && snake) bots.autopilot(*snake);
+    if (autopilot && state.snake) bots.autopilot(*state.snake);
 }
 
 void Logic::animateFood() { food.animate(); }

@@ -25,18 +25,52 @@ bool isPhone(int screenWidth, int screenHeight, double dpi) {
 // reads them yet), and hooks that reach the controller's calls as they are installed later.
 Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool finalBuild)
     : buttons(vfr),
-      controls(ControlsLinks{*this, world, *this, *this, buttons, *this, stageRef.clock, currentTime, vfr, ccfr,
+      controls(ControlsLinks{state, world, display, images, buttons, *this, stageRef.clock, currentTime, vfr, ccfr,
                              choosing_skin, single_player, [this](const std::string& name) { playSound(name); }}),
-      settings(SettingsScreenLinks{*this, textures, buttons, *this, control_mode, vfr,
+      settings(SettingsScreenLinks{display, textures, buttons, *this, state.control_mode, vfr,
                                    [this](const std::string& name) { playSound(name); }}),
-      chooser(ChooserLinks{*this, world, skins, textures, glyphs, *this, *this, buttons, *this, stageRef.clock, playing,
-                           choosing_skin, ending_skin, dead_mtm, controls.connected, single_player, jcfr, fr, vfr, bsep,
-                           [this] { resetGame(); }, [this] { showGame(); }, [this] { controls.hideControls(); },
-                           [this] { prepareMenuReturn(); }, [this] { stopMusic(); },
+      chooser(ChooserLinks{state,
+                           world,
+                           skins,
+                           textures,
+                           glyphs,
+                           display,
+                           images,
+                           buttons,
+                           *this,
+                           stageRef.clock,
+                           playing,
+                           choosing_skin,
+                           ending_skin,
+                           dead_mtm,
+                           controls.connected,
+                           single_player,
+                           jcfr,
+                           fr,
+                           vfr,
+                           bsep,
+                           [this] { resetGame(); },
+                           [this] { showGame(); },
+                           [this] { controls.hideControls(); },
+                           [this] { prepareMenuReturn(); },
+                           [this] { stopMusic(); },
                            [this](const std::string& name) { playSound(name); }}),
-      menu(MenuLinks{stageRef, *this, textures, buttons, *this, playing, dead_mtm, choosing_skin,
-                     settings.settings_shown, jcfr, currentTime, fr, vfr, [this] { startMatch(); },
-                     [this] { chooser.openSkinChooser(); }, [this] { settings.openSettings(); },
+      menu(MenuLinks{stageRef,
+                     display,
+                     textures,
+                     buttons,
+                     *this,
+                     playing,
+                     dead_mtm,
+                     choosing_skin,
+                     settings.settings_shown,
+                     jcfr,
+                     currentTime,
+                     fr,
+                     vfr,
+                     [this] { startMatch(); },
+                     [this] { chooser.openSkinChooser(); },
+                     [this] { settings.openSettings(); },
                      [this](bool on) { settings.nicknameOnOverlay(on); },
                      [this](double alpha) { settings.nicknameAlpha(alpha); },
                      [this](const std::string& name) { playSound(name); },
@@ -60,11 +94,11 @@ Logic::Logic(Stage& stageRef, bool hasAds, bool isAndroid, bool isKindle, bool f
 
     // Touches are ignored until the eighth frame has run.
     subscriptions_.push_back(stage.touchBegin.subscribe(
-        [this](const StageTouch& t) { controls.startTouch(t.id, unitsX(t.x), unitsY(t.y)); }));
+        [this](const StageTouch& t) { controls.startTouch(t.id, display.unitsX(t.x), display.unitsY(t.y)); }));
     subscriptions_.push_back(stage.touchMove.subscribe(
-        [this](const StageTouch& t) { controls.trackTouch(t.id, unitsX(t.x), unitsY(t.y)); }));
+        [this](const StageTouch& t) { controls.trackTouch(t.id, display.unitsX(t.x), display.unitsY(t.y)); }));
     subscriptions_.push_back(stage.touchEnd.subscribe(
-        [this](const StageTouch& t) { controls.endTouch(t.id, unitsX(t.x), unitsY(t.y)); }));
+        [this](const StageTouch& t) { controls.endTouch(t.id, display.unitsX(t.x), display.unitsY(t.y)); }));
     // Through the hook, so that the sound the sound system installs later is the one played.
     food.playerAte = [this] { playEat(); };
     // Screens not yet built take the stage's size when they are.
@@ -95,18 +129,18 @@ void Logic::installArtCalls() {
     world.setSkin = [this](Snake& s, int skin) { skins.setSkin(s, skin); };
     world.paletteColour = [this](int colour) { return skins.colour(colour); };
     drawEndText = [this](const std::string& text, double y, double size, double alpha) {
-        if (final_text_batch) drawEndLine(glyphs, *final_text_batch, text, y, size, alpha);
+        if (display.final_text_batch) drawEndLine(glyphs, *display.final_text_batch, text, y, size, alpha);
     };
     clearEndTexts = [this] {
-        if (final_text_batch) final_text_batch->reset();
+        if (display.final_text_batch) display.final_text_batch->reset();
     };
     showMinimap = [this] {
-        if (minimap_ii) minimap_ii->visible = true;
-        if (myloc_ii) myloc_ii->visible = true;
+        if (images.minimap_ii) images.minimap_ii->visible = true;
+        if (images.myloc_ii) images.myloc_ii->visible = true;
     };
     clearHud = [this] {
-        if (length_batch) length_batch->reset();
-        if (highscore_batch) highscore_batch->reset();
+        if (images.length_batch) images.length_batch->reset();
+        if (images.highscore_batch) images.highscore_batch->reset();
     };
 }
 
@@ -192,7 +226,7 @@ void Logic::buildLayers() {
 
 void Logic::fitStage() {
     renderer.fitStage(*gpu, stage.stageWidth, stage.stageHeight);
-    if (menu.nick_overlay) menu.nick_overlay->scaleX = menu.nick_overlay->scaleY = force_game_scale;
+    if (menu.nick_overlay) menu.nick_overlay->scaleX = menu.nick_overlay->scaleY = display.force_game_scale;
 }
 
 void Logic::layoutScreen() {
@@ -203,13 +237,13 @@ void Logic::layoutScreen() {
 // The in-game overlay's text: the leaderboard in a 183-unit column at the top-right, the length
 // lines at the bottom-left corner.
 void Logic::placeOverlayText() {
-    if (highscore_batch) {
-        highscore_batch->x = mww2 - 183;
-        highscore_batch->y = -mhh2;
+    if (images.highscore_batch) {
+        images.highscore_batch->x = display.mww2 - 183;
+        images.highscore_batch->y = -display.mhh2;
     }
-    if (length_batch) {
-        length_batch->x = -mww2;
-        length_batch->y = mhh2;
+    if (images.length_batch) {
+        images.length_batch->x = -display.mww2;
+        images.length_batch->y = display.mhh2;
     }
 }
 

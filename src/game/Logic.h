@@ -40,10 +40,17 @@ constexpr double kNoRetry = -1;
 
 // The game controller: owns the world, the frame loop, the screens, the textures and the store
 // "game". The screens and controls are parts of their own, each with its narrow view of the rest,
-// wired here. The state structs stay bases, so that the renderer and the world's parts read their
-// fields under the short names the rest of the game uses.
-class Logic : public WorldState, public LeaderboardState, public DisplayState, public ImageState, public StoreView {
+// wired here. The state records are members under plain names (state, board, display, images),
+// declared first: the parts are bound to them when they are made.
+class Logic : public StoreView {
 public:
+    // --- the state records; first, as the parts below are bound to them when they are made, and
+    // they are taken down after every part
+    WorldState state;
+    LeaderboardState board;
+    DisplayState display;
+    ImageState images;
+
     // Reads the build flags and the store, subscribes to the stage and makes the GPU display.
     Logic(Stage& stage, bool has_ads, bool is_android, bool is_kindle, bool final_build);
     ~Logic();
@@ -219,12 +226,17 @@ public:
     Glyphs glyphs;
 
     // --- the world's operations over the state above
-    World world{*this, WorldLinks{currentTime, vfr, vfrb, vfrb2, single_player, choosing_skin, bsep}, stage.random};
-    Leaderboard leaderboard{*this, world, wumsts, stage.random};
-    FoodField food{*this, world, FoodLinks{vfr, fpx1, fpy1, fpx2, fpy2, moving_food_batch, food_layer}, stage.random};
-    Bots bots{*this, world, BotLinks{currentTime, fake_names, spx1, spy1, spx2, spy2}, stage.random};
-    Renderer renderer{*this, *this, *this, world,
-                      RendererLinks{choosing_skin, fr, textures, glyphs, skins, lang, controls, *this}, stage.random};
+    World world{state, WorldLinks{currentTime, vfr, vfrb, vfrb2, single_player, choosing_skin, bsep}, stage.random};
+    Leaderboard leaderboard{board, world, state.wumsts, stage.random};
+    FoodField food{state, world,
+                   FoodLinks{vfr, display.fpx1, display.fpy1, display.fpx2, display.fpy2, display.moving_food_batch,
+                             display.food_layer},
+                   stage.random};
+    Bots bots{state, world,
+              BotLinks{currentTime, board.fake_names, display.spx1, display.spy1, display.spx2, display.spy2},
+              stage.random};
+    Renderer renderer{state, display, images, world,
+                      RendererLinks{choosing_skin, fr, textures, glyphs, skins, lang, controls, board}, stage.random};
     // The player's snake steers itself by the computer snakes' rules (for watching and benchmarks).
     bool autopilot = false;
 

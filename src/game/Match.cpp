@@ -27,19 +27,19 @@ EndWords endWords(const std::string& lang) {
 // The player's snake at the arena centre with two points behind it, the oldest farthest.
 void placePlayer(Logic& g, int skin) {
     const double a = g.stage.random.next() * WorldState::pi2;
-    const double x = g.gameRadius, y = g.gameRadius;
+    const double x = g.state.gameRadius, y = g.state.gameRadius;
     const double ux = std::cos(a), uy = std::sin(a);
     SnakePoints points;
     for (const double back : {84.0, 42.0})
         points.push_back(g.world.takePoint(x - ux * back, y - uy * back, -42 * ux, -42 * uy));
 
-    g.snake = g.world.newSnake(1, x, y, skin, a, std::move(points));
-    Snake& s = *g.snake;
-    g.twang = a;
+    g.state.snake = g.world.newSnake(1, x, y, skin, a, std::move(points));
+    Snake& s = *g.state.snake;
+    g.state.twang = a;
     s.nick = g.my_nick;
     s.wang = a;
-    s.sp = g.normalSpeed1;
-    s.spang = std::min(1.0, s.sp / g.spangdv);
+    s.sp = g.state.normalSpeed1;
+    s.spang = std::min(1.0, s.sp / g.state.spangdv);
     s.fam = 0;
     g.world.updateSize(s);
     s.sep = s.wsep;
@@ -50,13 +50,13 @@ void placePlayer(Logic& g, int skin) {
 // are lost. Small pellets are far more frequent than large ones.
 void scatterFood(Logic& g) {
     Random& random = g.stage.random;
-    const double x = g.snake->xx, y = g.snake->yy;
+    const double x = g.state.snake->xx, y = g.state.snake->yy;
     for (int n = 0; n < 100; ++n) {
         const int colour = static_cast<int>(random.next() * 9);
         const double fx = static_cast<int>(x + 1600 * (random.next() - 0.5));
         const double fy = static_cast<int>(y + 1600 * (random.next() - 0.5));
-        const double dx = fx - g.gameRadius, dy = fy - g.gameRadius;
-        if (dx * dx + dy * dy >= g.gameRadius98 * g.gameRadius98) continue;
+        const double dx = fx - g.state.gameRadius, dy = fy - g.state.gameRadius;
+        if (dx * dx + dy * dy >= g.state.gameRadius98 * g.state.gameRadius98) continue;
         const double size = 2 + std::pow(random.next(), 2.5) * 14.5;
         g.world.setSector(g.world.newFood(fx, fy, size, false, colour));
     }
@@ -64,9 +64,9 @@ void scatterFood(Logic& g) {
 
 // The shown length, rounded down rather than towards zero.
 double finalLength(const Logic& g, const Snake& s) {
-    if (g.fpsls.empty()) return 0;
-    const auto i = static_cast<size_t>(std::clamp(s.sct, 0, static_cast<int>(g.fpsls.size()) - 1));
-    return std::floor((g.fpsls[i] + s.fam / g.fmlts[i] - 1) * 15 - 5);
+    if (g.state.fpsls.empty()) return 0;
+    const auto i = static_cast<size_t>(std::clamp(s.sct, 0, static_cast<int>(g.state.fpsls.size()) - 1));
+    return std::floor((g.state.fpsls[i] + s.fam / g.state.fmlts[i] - 1) * 15 - 5);
 }
 
 // The second end line. A stored best that is not a number in canonical form means that no match
@@ -118,7 +118,7 @@ void Logic::endSinglePlayer() {
     shrinkLogo();
     clearEndTexts();
 
-    final_score = finalLength(*this, *snake);
+    final_score = finalLength(*this, *state.snake);
 
     const EndWords words = endWords(lang);
     final_text_line1 = std::string(words.finalLength) + " " + decimalText(final_score) + "!";
@@ -130,9 +130,9 @@ void Logic::endSinglePlayer() {
     dead_mtm = currentTime;
     want_ad = true;
 
-    if (login_layer) {
-        login_layer->alpha = 0;
-        login_layer->visible = true;
+    if (display.login_layer) {
+        display.login_layer->alpha = 0;
+        display.login_layer->visible = true;
     }
     prepareMenuReturn();
 }
@@ -141,19 +141,19 @@ void Logic::endSinglePlayer() {
 // points stay as they are.
 void Logic::resetGame() {
     food.clear();
-    if (snake_batch) snake_batch->reset();
-    if (snake_add_batch) snake_add_batch->reset();
+    if (display.snake_batch) display.snake_batch->reset();
+    if (display.snake_add_batch) display.snake_add_batch->reset();
     leaderboard.reset();
     clearHud();
 
-    snake_wmd = false;
+    state.snake_wmd = false;
     clearControls();
 
     world.emptyWorld();
 
     playing = false;
     single_player = false;
-    gsc = 1.01;
+    state.gsc = 1.01;
 }
 
 } // namespace kv

@@ -27,7 +27,7 @@ template <typename T> std::vector<T> withRoom(size_t n) {
     return list;
 }
 
-// The world's fields, held by the controller under their short names: the records and their
+// The world's fields, held by the controller as its `state`: the records and their
 // containers, the constants of motion, the shared tables and the steering input.
 struct WorldState {
     // --- angle constants: 65536 steps per turn

@@ -20,17 +20,17 @@ struct BotsInMatch : test::LogicFixture {
         g->world.useMatchConstants();
         g->single_player = g->playing = true;
         g->currentTime = 100000;
-        putPlayer(g->gameRadius, g->gameRadius);
+        putPlayer(g->state.gameRadius, g->state.gameRadius);
     }
 
     void putPlayer(double x, double y) {
         SnakePoints pts;
         for (int i = 2; i >= 1; --i) pts.push_back(g->world.takePoint(x - 42 * i, y, 42, 0));
         auto s = g->world.newSnake(1, x, y, 0, 0, std::move(pts));
-        s->sp = g->normalSpeed1;
-        s->spang = std::min(1.0, s->sp / g->spangdv);
+        s->sp = g->state.normalSpeed1;
+        s->spang = std::min(1.0, s->sp / g->state.spangdv);
         g->world.updateSize(*s);
-        g->snake = s;
+        g->state.snake = s;
         player = s.get();
     }
 };
@@ -41,9 +41,9 @@ struct BotsInMatch : test::LogicFixture {
 // just inside it stays, one just outside leaves.
 TEST_F(BotsInMatch, TheFarBoxIsTheCamerasScreenAndMore) {
     g->renderer.cameraStep();
-    const double reachX = g->mww2 / g->gsc + 1500, reachY = g->mhh2 / g->gsc + 1500;
-    ASSERT_NEAR(g->spx2 - player->xx, reachX, 1e-9);
-    ASSERT_NEAR(player->yy - g->spy1, reachY, 1e-9);
+    const double reachX = g->display.mww2 / g->state.gsc + 1500, reachY = g->display.mhh2 / g->state.gsc + 1500;
+    ASSERT_NEAR(g->display.spx2 - player->xx, reachX, 1e-9);
+    ASSERT_NEAR(player->yy - g->display.spy1, reachY, 1e-9);
 
     SnakePoints inside, outside;
     inside.push_back(g->world.takePoint(player->xx + reachX - 1, player->yy, 0, 0));
@@ -51,8 +51,8 @@ TEST_F(BotsInMatch, TheFarBoxIsTheCamerasScreenAndMore) {
     auto stays = g->world.newSnake(2, player->xx + reachX - 1, player->yy, 0, 0, std::move(inside));
     g->world.newSnake(3, player->xx, player->yy - reachY - 1, 0, 0, std::move(outside));
     g->bots.removeFar();
-    ASSERT_EQ(g->snakes.size(), 2u);
-    EXPECT_EQ(g->snakes[0], stays);
+    ASSERT_EQ(g->state.snakes.size(), 2u);
+    EXPECT_EQ(g->state.snakes[0], stays);
 }
 
 // Two minutes of play at 60 frames a second in the frame's order: removal every 1500 ms, birth,
@@ -60,10 +60,10 @@ TEST_F(BotsInMatch, TheFarBoxIsTheCamerasScreenAndMore) {
 // inside the edge, heading out, with food right at the edge: it must never leave the arena,
 // while the computer snakes come and go around it.
 TEST_F(BotsInMatch, AutopilotPlaysALongMatchInsideTheArena) {
-    const double R = g->gameRadius;
+    const double R = g->state.gameRadius;
     g->world.emptyWorld();
-    putPlayer(R + g->gameRadius98 - 2500, R);
-    g->world.setSector(g->world.newFood(R + g->gameRadius98 - 10, R, 10, false, 0));
+    putPlayer(R + g->state.gameRadius98 - 2500, R);
+    g->world.setSector(g->world.newFood(R + g->state.gameRadius98 - 10, R, 10, false, 0));
     // Outside a match nothing collides: this is about where the autopilot steers, and the
     // computer snakes' births and removals around a moving player.
     g->single_player = false;
@@ -88,11 +88,11 @@ TEST_F(BotsInMatch, AutopilotPlaysALongMatchInsideTheArena) {
         g->world.stepSnakes();
         g->renderer.cameraStep();
         const double fromCentre = std::hypot(player->xx - R, player->yy - R);
-        ASSERT_LT(fromCentre, g->gameRadius98) << "frame " << frame;
+        ASSERT_LT(fromCentre, g->state.gameRadius98) << "frame " << frame;
         farthest = std::max(farthest, fromCentre);
-        most = std::max(most, g->snakes.size());
+        most = std::max(most, g->state.snakes.size());
     }
-    EXPECT_GT(farthest, g->gameRadius98 - 1500); // it did go for the food past the turning line
+    EXPECT_GT(farthest, g->state.gameRadius98 - 1500); // it did go for the food past the turning line
     EXPECT_GE(most, 10u);
     EXPECT_LE(most, 15u);
 }

@@ -16,11 +16,12 @@ struct FoodInMatch : test::LogicFixture {
         g->world.useMatchConstants();
         g->single_player = true;
         SnakePoints pts;
-        for (int i = 2; i >= 1; --i) pts.push_back(g->world.takePoint(g->gameRadius - 42 * i, g->gameRadius, 42, 0));
-        g->snake = g->world.newSnake(1, g->gameRadius, g->gameRadius, 39, 0, std::move(pts));
-        g->world.updateSize(*g->snake);
-        g->snake->sp = g->snake->normal_speed;
-        g->world.snl(*g->snake);
+        for (int i = 2; i >= 1; --i)
+            pts.push_back(g->world.takePoint(g->state.gameRadius - 42 * i, g->state.gameRadius, 42, 0));
+        g->state.snake = g->world.newSnake(1, g->state.gameRadius, g->state.gameRadius, 39, 0, std::move(pts));
+        g->world.updateSize(*g->state.snake);
+        g->state.snake->sp = g->state.snake->normal_speed;
+        g->world.snl(*g->state.snake);
     }
 };
 
@@ -29,7 +30,7 @@ struct FoodInMatch : test::LogicFixture {
 TEST_F(FoodInMatch, FoodNearThePlayerIsEatenAndHeardDuringAMatch) {
     int eats = 0;
     g->playEat = [&] { ++eats; };
-    Snake& s = *g->snake;
+    Snake& s = *g->state.snake;
     const double fam = s.fam;
     const double mouth = s.xx + (0.36 * s.lsz + 31) * s.sp / 4.8;
     g->world.setSector(g->world.newFood(mouth + 30, s.yy, 12, false, 3));
@@ -37,7 +38,7 @@ TEST_F(FoodInMatch, FoodNearThePlayerIsEatenAndHeardDuringAMatch) {
     EXPECT_EQ(eats, 1);
     EXPECT_GT(s.fam, fam);
     // Meanwhile new food has started to grow in around the player.
-    EXPECT_GE(g->totalFoods, 0);
+    EXPECT_GE(g->state.totalFoods, 0);
 }
 
 } // namespace kv

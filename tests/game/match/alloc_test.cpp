@@ -69,19 +69,19 @@ TEST_F(LogicFixture, SteadyRedrawOfABusyMatchAllocatesNothing) {
     build();
     frames(8);
     logic->startMatch();
-    CirclingScene::place(logic->world, *logic, 400);
+    CirclingScene::place(logic->world, logic->state, 400);
     const long first = allocations.load();
     logic->redraw();
     EXPECT_GT(allocations.load() - first, 0) << "the first redraw of the scene grows its batches";
     for (int i = 0; i < 600; ++i) {
-        CirclingScene::keepSteady(*logic);
+        CirclingScene::keepSteady(logic->state);
         frame();
     }
-    ASSERT_FALSE(logic->snake->dead);
+    ASSERT_FALSE(logic->state.snake->dead);
 
     long made = 0;
     for (int i = 0; i < 600; ++i) {
-        CirclingScene::keepSteady(*logic);
+        CirclingScene::keepSteady(logic->state);
         logic->world.updateSpeeds();
         logic->world.stepSnakes();
         const long before = allocations.load();
@@ -101,19 +101,19 @@ TEST_F(LogicFixture, AutopilotMatchFramesAllocateNothing) {
     logic->autopilot = true;
     logic->startMatch();
     frames(3000);
-    ASSERT_FALSE(logic->snake->dead) << "the seeded player lives through the measured frames";
+    ASSERT_FALSE(logic->state.snake->dead) << "the seeded player lives through the measured frames";
 
     long made = 0;
     int births = 0, removals = 0;
     for (int i = 0; i < 1000; ++i) {
-        const size_t snakesBefore = logic->snakes.size();
+        const size_t snakesBefore = logic->state.snakes.size();
         const long before = allocations.load();
         frame();
         made += allocations.load() - before;
-        if (logic->snakes.size() > snakesBefore) ++births;
-        if (logic->snakes.size() < snakesBefore) ++removals;
+        if (logic->state.snakes.size() > snakesBefore) ++births;
+        if (logic->state.snakes.size() < snakesBefore) ++removals;
     }
-    ASSERT_FALSE(logic->snake->dead);
+    ASSERT_FALSE(logic->state.snake->dead);
     EXPECT_GT(births, 0) << "computer snakes are born in the measured frames";
     EXPECT_GT(removals, 0) << "and leave the world";
     EXPECT_EQ(made, 0) << "allocations in frames 3000 to 4000 of an autopilot match";

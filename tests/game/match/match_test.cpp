@@ -11,7 +11,7 @@ namespace {
 
 // Kills the player's snake the way a match does: its head beyond the arena's edge, one frame.
 void dieAtTheEdge(MatchFixture& f) {
-    Snake& s = *f.logic->snake;
+    Snake& s = *f.logic->state.snake;
     s.xx = s.yy = 21600 + 21200 / std::sqrt(2.0);
     f.frame();
 }
@@ -20,11 +20,11 @@ void dieAtTheEdge(MatchFixture& f) {
 // points at or below it, the rest as growth (half a unit over, so that rounding down lands on it).
 void growTo(Logic& g, double length) {
     const double need = (length + 5.5) / 15 + 1;
-    Snake& s = *g.snake;
+    Snake& s = *g.state.snake;
     int i = 2;
-    while (i + 1 < g.mscps && g.fpsls[static_cast<size_t>(i) + 1] <= need) ++i;
+    while (i + 1 < g.state.mscps && g.state.fpsls[static_cast<size_t>(i) + 1] <= need) ++i;
     s.sct = i;
-    s.fam = (need - g.fpsls[static_cast<size_t>(i)]) * g.fmlts[static_cast<size_t>(i)];
+    s.fam = (need - g.state.fpsls[static_cast<size_t>(i)]) * g.state.fmlts[static_cast<size_t>(i)];
 }
 
 // Plays a match to its end with the given shown length.
@@ -43,27 +43,27 @@ TEST_F(MatchFixture, AMatchStartsWithThePlayerAtTheCentreAndFoodAroundIt) {
     Logic& g = *logic;
 
     EXPECT_TRUE(g.playing && g.single_player);
-    EXPECT_EQ(g.gameRadius, 21600);
-    EXPECT_EQ(g.gameRadius98, 21168);
-    EXPECT_EQ(g.sector_size, 450);
-    EXPECT_EQ(g.normalSpeed1, 5.39);
-    EXPECT_EQ(g.mscps, 411);
-    EXPECT_EQ(g.rank, 500);
-    EXPECT_GE(g.snake_count, 484);
-    EXPECT_LE(g.snake_count, 515);
+    EXPECT_EQ(g.state.gameRadius, 21600);
+    EXPECT_EQ(g.state.gameRadius98, 21168);
+    EXPECT_EQ(g.state.sector_size, 450);
+    EXPECT_EQ(g.state.normalSpeed1, 5.39);
+    EXPECT_EQ(g.state.mscps, 411);
+    EXPECT_EQ(g.board.rank, 500);
+    EXPECT_GE(g.board.snake_count, 484);
+    EXPECT_LE(g.board.snake_count, 515);
     EXPECT_EQ(g.jcfr, 0);
 
-    ASSERT_TRUE(g.snake);
-    const Snake& s = *g.snake;
-    EXPECT_EQ(g.snakes.size(), 1u);
-    EXPECT_EQ(g.os.at(1), g.snake);
+    ASSERT_TRUE(g.state.snake);
+    const Snake& s = *g.state.snake;
+    EXPECT_EQ(g.state.snakes.size(), 1u);
+    EXPECT_EQ(g.state.os.at(1), g.state.snake);
     EXPECT_EQ(s.rcv, 39);
     EXPECT_EQ(s.xx, 21600);
     EXPECT_EQ(s.yy, 21600);
     EXPECT_EQ(s.sct, 2);
     EXPECT_EQ(s.sp, 5.39);
     EXPECT_EQ(s.spang, 1);
-    EXPECT_EQ(g.twang, s.ang);
+    EXPECT_EQ(g.state.twang, s.ang);
     ASSERT_EQ(s.pts.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         const double back = i == 0 ? 84 : 42;
@@ -72,10 +72,10 @@ TEST_F(MatchFixture, AMatchStartsWithThePlayerAtTheCentreAndFoodAroundIt) {
     }
     EXPECT_EQ(g.world.lengthScore(s), 10);
 
-    EXPECT_GT(g.totalFoods, 50);
-    EXPECT_LE(g.totalFoods, 99);
-    for (int i = 0; i <= g.totalFoods; ++i) {
-        const Food& f = *g.foods[static_cast<size_t>(i)];
+    EXPECT_GT(g.state.totalFoods, 50);
+    EXPECT_LE(g.state.totalFoods, 99);
+    for (int i = 0; i <= g.state.totalFoods; ++i) {
+        const Food& f = *g.state.foods[static_cast<size_t>(i)];
         EXPECT_LE(std::abs(f.xx - 21600), 800);
         EXPECT_LE(std::abs(f.yy - 21600), 800);
         EXPECT_EQ(f.xx, std::trunc(f.xx));
@@ -98,7 +98,7 @@ TEST_F(MatchFixture, TheSkinIsTheStoredNumberOnlyInItsCanonicalForm) {
         logic->resetGame();
         logic->setSo("snakercv", k.stored);
         logic->startMatch();
-        EXPECT_EQ(logic->snake->rcv, k.skin) << '"' << k.stored << '"';
+        EXPECT_EQ(logic->state.snake->rcv, k.skin) << '"' << k.stored << '"';
     }
 }
 
@@ -110,24 +110,24 @@ TEST_F(MatchFixture, TheNicknameRuleRunsBeforeTheSkinIsRead) {
     };
     logic->startMatch();
     EXPECT_EQ(logic->my_nick, "Noodle");
-    EXPECT_EQ(logic->snake->nick, "Noodle");
-    EXPECT_EQ(logic->fake_me->n, "Noodle");
-    EXPECT_EQ(logic->snake->rcv, 42);
+    EXPECT_EQ(logic->state.snake->nick, "Noodle");
+    EXPECT_EQ(logic->board.fake_me->n, "Noodle");
+    EXPECT_EQ(logic->state.snake->rcv, 42);
 }
 
 TEST_F(MatchFixture, NoMatchStartsOverARunningOneOrWhileADeathIsPending) {
     start();
-    const auto first = logic->snake;
+    const auto first = logic->state.snake;
     logic->startMatch();
-    EXPECT_EQ(logic->snake, first);
+    EXPECT_EQ(logic->state.snake, first);
 
     dieAtTheEdge(*this);
     ASSERT_NE(logic->dead_mtm, kNoDeath);
     logic->playing = false; // only the pending death stands in the way now
     logic->startMatch();
-    EXPECT_EQ(logic->snake, first);
+    EXPECT_EQ(logic->state.snake, first);
     EXPECT_FALSE(logic->playing);
-    EXPECT_NE(std::ranges::find(logic->snakes, first), logic->snakes.end()); // the world was not reset
+    EXPECT_NE(std::ranges::find(logic->state.snakes, first), logic->state.snakes.end()); // the world was not reset
 }
 
 TEST_F(MatchFixture, ThePlayersDeathEndsTheMatchInOrder) {
@@ -135,7 +135,7 @@ TEST_F(MatchFixture, ThePlayersDeathEndsTheMatchInOrder) {
     dieAtTheEdge(*this);
     Logic& g = *logic;
 
-    EXPECT_TRUE(g.snake->dead);
+    EXPECT_TRUE(g.state.snake->dead);
     EXPECT_EQ(g.dead_mtm, g.currentTime);
     EXPECT_TRUE(g.want_ad);
     EXPECT_EQ(g.final_score, 10);
@@ -146,9 +146,9 @@ TEST_F(MatchFixture, ThePlayersDeathEndsTheMatchInOrder) {
                                                "event End Game",
                                                "text That is your best score so far! @-84 20 0.500000",
                                                "menu back"}));
-    ASSERT_TRUE(g.login_layer);
-    EXPECT_TRUE(g.login_layer->visible);
-    EXPECT_EQ(g.login_layer->alpha, 0);
+    ASSERT_TRUE(g.display.login_layer);
+    EXPECT_TRUE(g.display.login_layer->visible);
+    EXPECT_EQ(g.display.login_layer->alpha, 0);
     EXPECT_EQ(g.getSo("best_score"), "10");
     frame();
     EXPECT_EQ(storedOnDisk("best_score"), "10") << "a new best reaches the disk with the next frame";
@@ -171,8 +171,8 @@ TEST_F(MatchFixture, TheBestLengthIsKeptAndShown) {
         logic->resetGame();
         logic->setSo("best_score", k.stored);
         start();
-        logic->snake->sct = k.sct;
-        logic->snake->fam = 0;
+        logic->state.snake->sct = k.sct;
+        logic->state.snake->fam = 0;
         logic->endSinglePlayer();
 
         EXPECT_EQ(logic->final_text_line2, k.line) << k.stored << ", " << k.sct << " points";
@@ -208,15 +208,15 @@ TEST_F(MatchFixture, TheRankNeverPassesTheTotalOverConsecutiveMatches) {
     for (int match = 0; match < 12 && belowFiveHundred == 0; ++match) {
         ASSERT_EQ(logic->dead_mtm, kNoDeath);
         logic->startMatch();
-        if (match > 0 && logic->snake_count < 500) ++belowFiveHundred;
+        if (match > 0 && logic->board.snake_count < 500) ++belowFiveHundred;
         for (int n = 0; n < 120; ++n) {
             frame();
-            ASSERT_LE(logic->rank, logic->snake_count) << "match " << match << ", frame " << n;
+            ASSERT_LE(logic->board.rank, logic->board.snake_count) << "match " << match << ", frame " << n;
         }
         dieAtTheEdge(*this);
         for (int n = 0; n < 600 && logic->dead_mtm != kNoDeath; ++n) {
             frame();
-            ASSERT_LE(logic->rank, logic->snake_count) << "match " << match << " after the death";
+            ASSERT_LE(logic->board.rank, logic->board.snake_count) << "match " << match << " after the death";
         }
     }
     EXPECT_EQ(belowFiveHundred, 1);
@@ -253,32 +253,32 @@ TEST_F(MatchFixture, EndTextsComeInFiveLanguages) {
 
 TEST_F(MatchFixture, TheMenuReturnsAndTheWorldIsResetAfterADeath) {
     start();
-    const size_t pooled = static_cast<size_t>(logic->points_dp.end_pos);
-    logic->gsc = 0.7;
-    logic->snake_wmd = true;
+    const size_t pooled = static_cast<size_t>(logic->state.points_dp.end_pos);
+    logic->state.gsc = 0.7;
+    logic->state.snake_wmd = true;
     dieAtTheEdge(*this);
-    const auto dead = logic->snake;
+    const auto dead = logic->state.snake;
 
     frames(90); // 1.5 s: the world goes on around the dead snake, which stays the view's snake
-    EXPECT_EQ(logic->snake, dead);
+    EXPECT_EQ(logic->state.snake, dead);
     EXPECT_TRUE(logic->single_player);
     EXPECT_EQ(calls.back(), "menu back");
 
     frames(200);
     Logic& g = *logic;
     EXPECT_EQ(g.dead_mtm, kNoDeath);
-    EXPECT_FALSE(g.playing || g.single_player || g.snake_wmd);
-    EXPECT_FALSE(g.snake);
-    EXPECT_TRUE(g.snakes.empty() && g.os.empty());
-    EXPECT_EQ(g.totalFoods, -1);
-    EXPECT_EQ(g.rank, 0);
-    EXPECT_EQ(g.snake_count, 0);
-    EXPECT_EQ(g.gsc, 1.01);
+    EXPECT_FALSE(g.playing || g.single_player || g.state.snake_wmd);
+    EXPECT_FALSE(g.state.snake);
+    EXPECT_TRUE(g.state.snakes.empty() && g.state.os.empty());
+    EXPECT_EQ(g.state.totalFoods, -1);
+    EXPECT_EQ(g.board.rank, 0);
+    EXPECT_EQ(g.board.snake_count, 0);
+    EXPECT_EQ(g.state.gsc, 1.01);
     EXPECT_TRUE(called("clear hud") && called("clear controls"));
     // What a reset keeps: the match constants, the length tables, the spare points, the result.
-    EXPECT_EQ(g.gameRadius, 21600);
-    EXPECT_EQ(g.fmlts.size(), 2460u);
-    EXPECT_GE(static_cast<size_t>(g.points_dp.end_pos), pooled);
+    EXPECT_EQ(g.state.gameRadius, 21600);
+    EXPECT_EQ(g.state.fmlts.size(), 2460u);
+    EXPECT_GE(static_cast<size_t>(g.state.points_dp.end_pos), pooled);
     EXPECT_EQ(g.final_text_line1, "Your final length was 10!");
 }
 

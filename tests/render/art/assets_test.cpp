@@ -152,25 +152,27 @@ TEST_F(BuildArt, FillsTheOverlayInDrawingOrderAndHandsOutItsImages) {
     const int before = 0; // the overlay's first children are the art's
     const Skins& skins = logic->skins;
 
-    const Node* expected[] = {logic->minimap_ii.get(),      logic->myloc_ii.get(),   logic->highscore_batch.get(),
-                              logic->length_batch.get(),    logic->boost_ii.get(),   logic->joystick_bg_ii.get(),
-                              logic->joystick_ii.get(),     logic->flippa_ii.get()};
-    ASSERT_EQ(logic->stats_layer->numChildren(), before + 8);
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(logic->stats_layer->childAt(before + k), expected[k]) << k;
-    EXPECT_FALSE(logic->highscore_batch->touchable);
+    const Node* expected[] = {logic->images.minimap_ii.get(),      logic->images.myloc_ii.get(),
+                              logic->images.highscore_batch.get(), logic->images.length_batch.get(),
+                              logic->images.boost_ii.get(),        logic->images.joystick_bg_ii.get(),
+                              logic->images.joystick_ii.get(),     logic->images.flippa_ii.get()};
+    ASSERT_EQ(logic->display.stats_layer->numChildren(), before + 8);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(logic->display.stats_layer->childAt(before + k), expected[k]) << k;
+    EXPECT_FALSE(logic->images.highscore_batch->touchable);
 
-    EXPECT_EQ(logic->food.images, logic->food_ii);
-    EXPECT_EQ(skins.bulbs.acbulb, logic->acbulb_ii.get());
-    EXPECT_EQ(skins.bulbs.cdbulb, logic->cdbulb_ii.get());
-    EXPECT_EQ(skins.bulbs.bulb37, logic->bulb37_ii.get());
-    EXPECT_EQ(skins.bulbs.bulb39, logic->bulb39_ii.get());
-    EXPECT_EQ(skins.bulbs.bulb42, logic->bulb42_ii.get());
-    EXPECT_EQ(logic->bgw, 512);
-    EXPECT_EQ(logic->bgh2, 256);
+    EXPECT_EQ(logic->food.images, logic->images.food_ii);
+    EXPECT_EQ(skins.bulbs.acbulb, logic->images.acbulb_ii.get());
+    EXPECT_EQ(skins.bulbs.cdbulb, logic->images.cdbulb_ii.get());
+    EXPECT_EQ(skins.bulbs.bulb37, logic->images.bulb37_ii.get());
+    EXPECT_EQ(skins.bulbs.bulb39, logic->images.bulb39_ii.get());
+    EXPECT_EQ(skins.bulbs.bulb42, logic->images.bulb42_ii.get());
+    EXPECT_EQ(logic->display.bgw, 512);
+    EXPECT_EQ(logic->display.bgh2, 256);
     EXPECT_TRUE(logic->glyphs.ready());
     // Everything drawn through one batch comes from sheet 0.
-    for (const auto* image : {logic->ksmc_ii.get(), logic->body_ii[3].get(), logic->border_ii.get(),
-                              logic->bulb39_ii.get(), logic->glyphs.chars['A'].ii.get()}) {
+    for (const auto* image :
+         {logic->images.ksmc_ii.get(), logic->images.body_ii[3].get(), logic->images.border_ii.get(),
+          logic->images.bulb39_ii.get(), logic->glyphs.chars['A'].ii.get()}) {
         EXPECT_EQ(image->texture().texture(), logic->textures.sprite_textures[0]);
     }
 }

@@ -22,8 +22,8 @@ struct Body : LogicFixture {
     void SetUp() override {
         LogicFixture::SetUp();
         build();
-        logic->bpx1 = logic->bpy1 = -1e6;
-        logic->bpx2 = logic->bpy2 = 1e6;
+        logic->display.bpx1 = logic->display.bpy1 = -1e6;
+        logic->display.bpx2 = logic->display.bpy2 = 1e6;
     }
     // `angle` turns the snake and its trail about the head.
     void straightSnake(int points, double c, double cfl, double angle = 0) {
@@ -41,7 +41,7 @@ struct Body : LogicFixture {
         s->antenna = s->slg = false; // bodies, shadows and glows only
         s->eo = 0;
     }
-    const Segment& last() { return logic->segments[static_cast<size_t>(logic->sgp - 1)]; }
+    const Segment& last() { return logic->images.segments[static_cast<size_t>(logic->images.sgp - 1)]; }
 };
 
 TEST_F(Body, TrailSamplingStopsWhereTheDrawnLengthEnds) {
@@ -60,19 +60,19 @@ TEST_F(Body, TrailSamplingStopsWhereTheDrawnLengthEnds) {
 TEST_F(Body, ImagesLieSepApartBehindTheHead) {
     straightSnake(14, 0.6, 10);
     logic->renderer.layBodySegments(*s);
-    ASSERT_GT(logic->sgp, 50);
-    EXPECT_EQ(logic->segments[0].x, 0); // the head
-    for (int j = 1; j < logic->sgp - 1; ++j) {
-        EXPECT_NEAR(logic->segments[static_cast<size_t>(j)].x, -6.0 * j, 0.05 * j) << j;
-        EXPECT_NEAR(logic->segments[static_cast<size_t>(j)].ca, -1, 1e-3) << j; // pointing tailwards
+    ASSERT_GT(logic->images.sgp, 50);
+    EXPECT_EQ(logic->images.segments[0].x, 0); // the head
+    for (int j = 1; j < logic->images.sgp - 1; ++j) {
+        EXPECT_NEAR(logic->images.segments[static_cast<size_t>(j)].x, -6.0 * j, 0.05 * j) << j;
+        EXPECT_NEAR(logic->images.segments[static_cast<size_t>(j)].ca, -1, 1e-3) << j; // pointing tailwards
     }
-    EXPECT_EQ(logic->sgc, static_cast<int>(logic->segments.size()));
+    EXPECT_EQ(logic->images.sgc, static_cast<int>(logic->images.segments.size()));
 }
 
 TEST_F(Body, SingleTrailPointStillGivesHeadAndTail) {
     straightSnake(1, 0.5, 1);
     logic->renderer.layBodySegments(*s);
-    EXPECT_GE(logic->sgp, 2);
+    EXPECT_GE(logic->images.sgp, 2);
 }
 
 TEST_F(Body, FullBoostHidesShadowsAndOnlyEveryThirdSegmentGlows) {
@@ -82,23 +82,26 @@ TEST_F(Body, FullBoostHidesShadowsAndOnlyEveryThirdSegmentGlows) {
     s->fsp = s->ssp + 0.1;
     s->msp = 14;
     s->tsp = 14;
-    logic->snake_batch->reset();
-    logic->snake_add_batch->reset();
+    logic->display.snake_batch->reset();
+    logic->display.snake_add_batch->reset();
     logic->renderer.drawBody(*s);
-    int g = logic->sgp;
-    const TextureRegion& ring = logic->ksmc_ii->texture();
+    int g = logic->images.sgp;
+    const TextureRegion& ring = logic->images.ksmc_ii->texture();
     auto shadows = [&] {
-        return std::count_if(logic->snake_batch->run().quads().begin(), logic->snake_batch->run().quads().end(),
-                             [&](const BatchQuad& q) { return q.u0 >= ring.u0() && q.u1 <= ring.u1() && q.v0 >= ring.v0() && q.v1 <= ring.v1(); });
+        return std::count_if(logic->display.snake_batch->run().quads().begin(),
+                             logic->display.snake_batch->run().quads().end(), [&](const BatchQuad& q) {
+                                 return q.u0 >= ring.u0() && q.u1 <= ring.u1() && q.v0 >= ring.v0() &&
+                                        q.v1 <= ring.v1();
+                             });
     };
     EXPECT_EQ(shadows(), 0);
-    EXPECT_EQ(logic->snake_add_batch->numQuads(), (g + 2) / 3); // segments 0, 3, 6, ...
+    EXPECT_EQ(logic->display.snake_add_batch->numQuads(), (g + 2) / 3); // segments 0, 3, 6, ...
 
     s->tsp = s->ssp;
-    logic->snake_batch->reset();
-    logic->snake_add_batch->reset();
+    logic->display.snake_batch->reset();
+    logic->display.snake_add_batch->reset();
     logic->renderer.drawBody(*s);
-    EXPECT_EQ(logic->snake_add_batch->numQuads(), 0);
+    EXPECT_EQ(logic->display.snake_add_batch->numQuads(), 0);
     EXPECT_GT(shadows(), 0);
 }
 
@@ -106,14 +109,14 @@ TEST_F(Body, ShadowGroupsDarkenAsMuchAsOneShadowPerSegmentInAThirdOfTheQuads) {
     straightSnake(14, 0.6, 10);
     s->alive_amt = 1;
     s->tsp = s->ssp;
-    logic->snake_batch->reset();
+    logic->display.snake_batch->reset();
     logic->renderer.drawBody(*s);
-    const int g = logic->sgp;
+    const int g = logic->images.sgp;
     ASSERT_GT(g, 20);
-    const TextureRegion& ring = logic->ksmc_ii->texture();
+    const TextureRegion& ring = logic->images.ksmc_ii->texture();
     double kept = 1; // the share of light that all shadows together let through
     int shadows = 0;
-    for (const BatchQuad& q : logic->snake_batch->run().quads()) {
+    for (const BatchQuad& q : logic->display.snake_batch->run().quads()) {
         if (q.u0 != ring.u0() || q.v0 != ring.v0()) continue;
         kept *= 1 - q.alpha;
         ++shadows;
@@ -136,10 +139,10 @@ TEST_F(Body, ShadowsLeaveOutOnlyWhatAnOpaqueBodyImageHides) {
             straightSnake(14, 0.6, 10, angle);
             s->tsp = s->ssp;
             s->alive_amt = alive;
-            logic->snake_batch->reset();
+            logic->display.snake_batch->reset();
             logic->renderer.drawBody(*s);
-            const TextureRegion& ring = logic->ksmc_ii->texture();
-            const auto& quads = logic->snake_batch->run().quads();
+            const TextureRegion& ring = logic->images.ksmc_ii->texture();
+            const auto& quads = logic->display.snake_batch->run().quads();
             std::vector<size_t> parts; // of rings, in drawing order
             for (size_t i = 0; i < quads.size(); ++i) {
                 const BatchQuad& q = quads[i];
@@ -168,8 +171,8 @@ TEST_F(Body, ShadowsLeaveOutOnlyWhatAnOpaqueBodyImageHides) {
                 longer += along > 1.25 * across;
                 for (const auto& c : corners) {
                     bool hidden = false;
-                    for (int j = 0; j < logic->sgp; ++j) {
-                        const Segment& seg = logic->segments[static_cast<size_t>(j)];
+                    for (int j = 0; j < logic->images.sgp; ++j) {
+                        const Segment& seg = logic->images.segments[static_cast<size_t>(j)];
                         // Body frames are opaque 29 texels from their centres (see the art tests);
                         // a texel of a body image is 29 / 64 of the snake's scale, more near the head.
                         const double scale = 29 * s->sc / 64 * (1 + std::max(0, 4 - j) * s->swell) + (j == 0 ? 0.2 : 0);
@@ -196,10 +199,10 @@ TEST_F(Body, BodyImagesLeaveOutOnlyWhatTheNextOpaqueImageHides) {
     for (double alive : {1.0, 0.9}) {
         SCOPED_TRACE(alive);
         s->alive_amt = alive;
-        logic->snake_batch->reset();
+        logic->display.snake_batch->reset();
         logic->renderer.drawBody(*s);
-        const int g = logic->sgp;
-        const auto& quads = logic->snake_batch->run().quads();
+        const int g = logic->images.sgp;
+        const auto& quads = logic->display.snake_batch->run().quads();
         auto within = [](const BatchQuad& q, const TextureRegion& r) {
             return q.u0 >= r.u0() && q.u1 <= r.u1() && q.v0 >= r.v0() && q.v1 <= r.v1();
         };
@@ -208,8 +211,8 @@ TEST_F(Body, BodyImagesLeaveOutOnlyWhatTheNextOpaqueImageHides) {
             const BatchQuad& q = quads[i];
             const TextureRegion* body = nullptr;
             for (int colour : {3, 5})
-                if (within(q, logic->body_ii[static_cast<size_t>(colour)]->texture()))
-                    body = &logic->body_ii[static_cast<size_t>(colour)]->texture();
+                if (within(q, logic->images.body_ii[static_cast<size_t>(colour)]->texture()))
+                    body = &logic->images.body_ii[static_cast<size_t>(colour)]->texture();
             if (!body) continue;
             ++parts;
             if (q.u0 != body->u0() || q.v0 != body->v0()) continue;
@@ -218,7 +221,7 @@ TEST_F(Body, BodyImagesLeaveOutOnlyWhatTheNextOpaqueImageHides) {
             ASSERT_LT(i + 2, quads.size());
             // The second part lies left of the hole, the third right of it (in the image's texels).
             const BatchQuad &left = quads[i + 1], &right = quads[i + 2];
-            const Segment& next = logic->segments[static_cast<size_t>(j - 1)];
+            const Segment& next = logic->images.segments[static_cast<size_t>(j - 1)];
             const double scale = 29 * s->sc / 64 * (1 + std::max(0, 5 - j) * s->swell) + (j == 1 ? 0.2 : 0);
             const double corners[4][2] = {{left.x[1], left.y[1]}, {left.x[3], left.y[3]},
                                           {right.x[0], right.y[0]}, {right.x[2], right.y[2]}};
@@ -237,12 +240,12 @@ TEST_F(Body, ImagesTooSmallOnScreenAreDrawnWhole) {
     s->tsp = s->ssp;
     s->alive_amt = 1;
     auto drawn = [&] {
-        logic->snake_batch->reset();
+        logic->display.snake_batch->reset();
         logic->renderer.drawBody(*s);
-        return logic->snake_batch->numQuads();
+        return logic->display.snake_batch->numQuads();
     };
     const int split = drawn();
-    const int g = logic->sgp;
+    const int g = logic->images.sgp;
     const int rings = 3 + (g - 3) / 3 + 1; // as ShadowGroupsDarkenAsMuchAsOneShadowPerSegmentInAThirdOfTheQuads
     ASSERT_EQ(split, 4 * (g - 1) + 1 + 4 * rings) << "at this zoom every image and shadow leaves out its hole";
     Root& root = logic->gpu->root();
@@ -255,12 +258,12 @@ TEST_F(Body, ImagesTooSmallOnScreenAreDrawnWhole) {
 TEST_F(Body, SegmentsOutsideTheBodyBoxAreNotDrawn) {
     straightSnake(14, 0.6, 10);
     s->alive_amt = 1;
-    logic->bpx1 = -100; // only the head end is in view
-    logic->snake_batch->reset();
+    logic->display.bpx1 = -100; // only the head end is in view
+    logic->display.snake_batch->reset();
     logic->renderer.drawBody(*s);
     int visible = 0;
-    for (int j = 0; j < logic->sgp; ++j) visible += logic->segments[static_cast<size_t>(j)].iiv;
-    EXPECT_LT(visible, logic->sgp);
+    for (int j = 0; j < logic->images.sgp; ++j) visible += logic->images.segments[static_cast<size_t>(j)].iiv;
+    EXPECT_LT(visible, logic->images.sgp);
     EXPECT_GT(visible, 10);
 }
 
@@ -269,7 +272,7 @@ TEST_F(Body, SegmentsOutsideTheBodyBoxAreNotDrawn) {
 TEST_F(Body, ImagesTurnByTheTableAngleOfTheStep) {
     const auto tableAngle = [&](double dx, double dy) {
         if (!within(dx, dy, 127)) return std::atan2(dy, dx);
-        return tableAngleAt(logic->at2lt, dx, dy, within(dx, dy, 15) ? 8 : 1);
+        return tableAngleAt(logic->state.at2lt, dx, dy, within(dx, dy, 15) ? 8 : 1);
     };
     // One cache for all: neighbouring offsets share grid points, and a kept turn must still fit
     // the step it is handed to.
@@ -277,12 +280,12 @@ TEST_F(Body, ImagesTurnByTheTableAngleOfTheStep) {
     int far = 0;
     for (double dx = -140; dx <= 140; dx += 0.37)
         for (double dy : {-130.0, -126.9, -20.0, -14.99, -3.3, -0.1, 0.0, 0.05, 2.2, 14.999, 15.0, 60.0, 126.99, 127.0}) {
-            const Turn t = bodyTurn(logic->at2lt, dx, dy, cache);
+            const Turn t = bodyTurn(logic->state.at2lt, dx, dy, cache);
             const double a = tableAngle(dx, dy);
             far += std::abs(t.c - std::cos(a)) > 1e-12 || std::abs(t.s - std::sin(a)) > 1e-12;
         }
     EXPECT_EQ(far, 0);
-    const Turn still = bodyTurn(logic->at2lt, 0.01, 0.01, cache); // the table's centre: atan2(0, 0) = 0
+    const Turn still = bodyTurn(logic->state.at2lt, 0.01, 0.01, cache); // the table's centre: atan2(0, 0) = 0
     EXPECT_EQ(still.c, 1);
     EXPECT_EQ(still.s, 0);
 }
@@ -302,29 +305,29 @@ TEST_F(Body, ASnakeWithEveryPointOutOfViewDrawsOnlyItsName) {
     straightSnake(14, 0.6, 10);
     s->alive_amt = 1;
     s->nick = "Far";
-    logic->snake = s;
+    logic->state.snake = s;
     logic->renderer.cameraStep();
     // Every trail point lies left of the box; the head and the name's anchor are inside it.
-    logic->bpx1 = -20;
-    logic->bpx2 = logic->bpy2 = 1e6;
-    logic->bpy1 = -1e6;
+    logic->display.bpx1 = -20;
+    logic->display.bpx2 = logic->display.bpy2 = 1e6;
+    logic->display.bpy1 = -1e6;
     logic->renderer.drawSnakes();
     EXPECT_FALSE(s->iiv);
-    EXPECT_EQ(logic->snake_add_batch->numQuads(), 0);
-    EXPECT_EQ(logic->snake_batch->numQuads(), 3); // a quad for each glyph of "Far", nothing of the body
+    EXPECT_EQ(logic->display.snake_add_batch->numQuads(), 0);
+    EXPECT_EQ(logic->display.snake_batch->numQuads(), 3); // a quad for each glyph of "Far", nothing of the body
 }
 
 TEST_F(Body, BorderBandOnlyNearTheArenaCircle) {
-    const double r = logic->gameRadius;
+    const double r = logic->state.gameRadius;
     struct Case {
         double distance;
         bool drawn;
     };
     for (Case c : {Case{r - 3999, true}, Case{r + 3999, true}, Case{r - 4001, false}, Case{r + 4500, false}}) {
-        logic->snake_batch->reset();
-        logic->view_dist = c.distance;
+        logic->display.snake_batch->reset();
+        logic->display.view_dist = c.distance;
         logic->renderer.drawBorder();
-        EXPECT_EQ(logic->snake_batch->numQuads(), c.drawn ? 41 : 0) << c.distance;
+        EXPECT_EQ(logic->display.snake_batch->numQuads(), c.drawn ? 41 : 0) << c.distance;
     }
 }
 
@@ -337,12 +340,12 @@ TEST_F(LogicFixture, BodiesEndingTheirLayoutOffScreenDrawTheSameQuads) {
     logic->autopilot = true;
     logic->startMatch();
     const auto draw = [this](Snake& s, bool cut) {
-        logic->trail_cut = cut;
-        logic->snake_batch->reset();
-        logic->snake_add_batch->reset();
+        logic->images.trail_cut = cut;
+        logic->display.snake_batch->reset();
+        logic->display.snake_add_batch->reset();
         logic->renderer.drawBody(s);
-        logic->trail_cut = true;
-        return std::make_pair(logic->snake_batch->run().quads(), logic->snake_add_batch->run().quads());
+        logic->images.trail_cut = true;
+        return std::make_pair(logic->display.snake_batch->run().quads(), logic->display.snake_add_batch->run().quads());
     };
     const auto same = [](const std::vector<BatchQuad>& a, const std::vector<BatchQuad>& b) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const BatchQuad& p, const BatchQuad& q) {
@@ -352,23 +355,23 @@ TEST_F(LogicFixture, BodiesEndingTheirLayoutOffScreenDrawTheSameQuads) {
     int bodies = 0, cuts = 0;
     for (int round = 0; round < 60; ++round) {
         frames(25);
-        for (const auto& s : logic->snakes) {
+        for (const auto& s : logic->state.snakes) {
             if (!s->iiv) continue;
             // The antenna moves by chance at every draw: left out here, it reads nothing the
             // layout writes but the image count.
             const bool antenna = std::exchange(s->antenna, false);
             // The frame's own redraw laid this body out as it stands: the whole layout needs no
             // more images than it left room for.
-            const int pool = logic->sgc;
+            const int pool = logic->images.sgc;
             // Drawn once before: a boost glow keeps the turn of the last death flash of its colour.
             draw(*s, false);
-            ASSERT_EQ(logic->sgc, pool) << "snake " << s->id << " in round " << round;
+            ASSERT_EQ(logic->images.sgc, pool) << "snake " << s->id << " in round " << round;
             const auto whole = draw(*s, false);
-            const int all = logic->sgp;
+            const int all = logic->images.sgp;
             const auto ended = draw(*s, true);
             s->antenna = antenna;
             ++bodies;
-            if (logic->sgp < all) ++cuts;
+            if (logic->images.sgp < all) ++cuts;
             ASSERT_TRUE(same(whole.first, ended.first)) << "snake " << s->id << " in round " << round;
             ASSERT_TRUE(same(whole.second, ended.second)) << "glows of snake " << s->id << " in round " << round;
         }

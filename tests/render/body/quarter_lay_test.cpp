@@ -181,16 +181,17 @@ TEST_F(LogicFixture, BatchedBodyLayoutLaysWhatThePointByPointLayoutLays) {
     int bodies = 0;
     for (int round = 0; round < 40; ++round) {
         frames(25);
-        for (const auto& s : logic->snakes) {
-            logic->quick_lay = false;
+        for (const auto& s : logic->state.snakes) {
+            logic->images.quick_lay = false;
             logic->renderer.layBodySegments(*s);
-            const std::vector<Segment> single(logic->segments.begin(), logic->segments.begin() + logic->sgp);
-            logic->quick_lay = true;
+            const std::vector<Segment> single(logic->images.segments.begin(),
+                                              logic->images.segments.begin() + logic->images.sgp);
+            logic->images.quick_lay = true;
             logic->renderer.layBodySegments(*s);
-            ASSERT_EQ(logic->sgp, static_cast<int>(single.size())) << "snake " << s->id << " in round " << round;
+            ASSERT_EQ(logic->images.sgp, static_cast<int>(single.size())) << "snake " << s->id << " in round " << round;
             for (size_t j = 0; j < single.size(); ++j) {
                 // Off the view only the count matters: where the segment lies is left as it was.
-                const Segment& seg = logic->segments[j];
+                const Segment& seg = logic->images.segments[j];
                 ASSERT_EQ(seg.iiv, single[j].iiv) << "segment " << j << " of snake " << s->id << " in round " << round;
                 if (seg.iiv) {
                     ASSERT_TRUE(sameSegment(seg, single[j])) << "segment " << j << " of snake " << s->id;

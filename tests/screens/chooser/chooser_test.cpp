@@ -33,7 +33,7 @@ struct ChooserTest : ScreensFixture {
         const Logic& g = *logic;
         return g.chooser.prevskinbtn->disabled && g.chooser.nextskinbtn->disabled && g.chooser.skinokbtn->disabled;
     }
-    double half() const { return logic->gameRadius / 2; }
+    double half() const { return logic->state.gameRadius / 2; }
 };
 
 } // namespace
@@ -48,8 +48,8 @@ TEST_F(ChooserTest, OpensOnTheStoredSkinWithAStraightPreviewAtRest) {
     for (const Case& c : cases) {
         if (c.stored) logic->setSo("snakercv", *c.stored);
         logic->chooser.openSkinChooser();
-        ASSERT_TRUE(logic->snake) << c.stored.value_or("(none)");
-        EXPECT_EQ(logic->snake->rcv, c.skin) << c.stored.value_or("(none)");
+        ASSERT_TRUE(logic->state.snake) << c.stored.value_or("(none)");
+        EXPECT_EQ(logic->state.snake->rcv, c.skin) << c.stored.value_or("(none)");
         logic->chooser.confirmSkin();
         closeFully();
     }
@@ -58,8 +58,8 @@ TEST_F(ChooserTest, OpensOnTheStoredSkinWithAStraightPreviewAtRest) {
     logic->setSo("snakercv", "39");
     logic->chooser.openSkinChooser();
     Logic& g = *logic;
-    ASSERT_EQ(g.snakes.size(), 1u);
-    const Snake& s = *g.snake;
+    ASSERT_EQ(g.state.snakes.size(), 1u);
+    const Snake& s = *g.state.snake;
     EXPECT_EQ(s.id, 1);
     EXPECT_EQ(s.nick, "");
     EXPECT_EQ(s.xx, half());
@@ -74,25 +74,26 @@ TEST_F(ChooserTest, OpensOnTheStoredSkinWithAStraightPreviewAtRest) {
     EXPECT_EQ(s.sp, 4.8);
     EXPECT_EQ(s.alive_amt, 1);
     EXPECT_DOUBLE_EQ(s.fsp, s.ssp + 0.1);
-    EXPECT_EQ(g.view_xx, half() - 105);
+    EXPECT_EQ(g.display.view_xx, half() - 105);
 
     EXPECT_TRUE(g.choosing_skin);
     EXPECT_TRUE(g.playing);
     EXPECT_TRUE(g.controls.connected);
     EXPECT_FALSE(g.single_player);
-    EXPECT_FALSE(g.stats_layer->visible);
-    for (const auto& image : {g.boost_ii, g.joystick_bg_ii, g.joystick_ii, g.flippa_ii, g.minimap_ii, g.myloc_ii})
+    EXPECT_FALSE(g.display.stats_layer->visible);
+    for (const auto& image : {g.images.boost_ii, g.images.joystick_bg_ii, g.images.joystick_ii, g.images.flippa_ii,
+                              g.images.minimap_ii, g.images.myloc_ii})
         EXPECT_FALSE(image->visible);
     EXPECT_EQ(calls, (std::vector<std::string>{"music", "Click"}));
 
     // The controls appear and become tappable with the first frame of the fade-in.
     EXPECT_TRUE(chooserButtonsDisabled());
-    EXPECT_FALSE(g.skin_layer->visible);
+    EXPECT_FALSE(g.display.skin_layer->visible);
     tick();
     EXPECT_TRUE(chooserButtonsEnabled());
-    EXPECT_TRUE(g.skin_layer->visible);
+    EXPECT_TRUE(g.display.skin_layer->visible);
     EXPECT_DOUBLE_EQ(g.chooser.cska, 0.02);
-    EXPECT_DOUBLE_EQ(g.skin_layer->alpha, 0.02);
+    EXPECT_DOUBLE_EQ(g.display.skin_layer->alpha, 0.02);
 }
 
 TEST_F(ChooserTest, FadesInOverAHundredTicksWhileTheMenuZoomsAwayFaster) {
@@ -102,8 +103,8 @@ TEST_F(ChooserTest, FadesInOverAHundredTicksWhileTheMenuZoomsAwayFaster) {
     // Two ticks a frame: the menu needs 1 / (1/100 + 1/90) ticks, the controls 100.
     EXPECT_NEAR(menuGone, 47.4 / 2, 1);
     EXPECT_NEAR(shown, 50, 1);
-    EXPECT_FALSE(logic->login_layer->visible);
-    EXPECT_EQ(logic->skin_layer->alpha, 1);
+    EXPECT_FALSE(logic->display.login_layer->visible);
+    EXPECT_EQ(logic->display.skin_layer->alpha, 1);
 }
 
 TEST_F(ChooserTest, ArrowsSitAtTheEdgesAndOkBelowTheCentre) {
@@ -126,21 +127,21 @@ TEST_F(ChooserTest, ArrowsSitAtTheEdgesAndOkBelowTheCentre) {
 TEST_F(ChooserTest, ArrowsStepThroughTheSkinsAndWrapAtBothEnds) {
     openFully();
     Logic& g = *logic;
-    ASSERT_EQ(g.snake->rcv, 39);
+    ASSERT_EQ(g.state.snake->rcv, 39);
     calls.clear();
     for (int expected : {40, 41, 42, 43, 0}) {
         tap(g.chooser.nextskinbtn);
-        EXPECT_EQ(g.snake->rcv, expected);
+        EXPECT_EQ(g.state.snake->rcv, expected);
         tick();
     }
     tap(g.chooser.prevskinbtn);
-    EXPECT_EQ(g.snake->rcv, 43);
+    EXPECT_EQ(g.state.snake->rcv, 43);
     tap(g.chooser.prevskinbtn);
-    EXPECT_EQ(g.snake->rcv, 42);
+    EXPECT_EQ(g.state.snake->rcv, 42);
     EXPECT_EQ(count("Click"), 7);
     // The look follows: skin 42 wears its own colours and an antenna.
-    EXPECT_EQ(g.snake->rbcs, g.skins.sequence(42));
-    EXPECT_TRUE(g.snake->antenna);
+    EXPECT_EQ(g.state.snake->rbcs, g.skins.sequence(42));
+    EXPECT_TRUE(g.state.snake->antenna);
 }
 
 namespace {
@@ -189,12 +190,12 @@ TEST_F(ChooserTest, OkKeepsTheSkinForTheNextMatchAndTheNextOpening) {
     closeFully();
 
     g.startMatch();
-    ASSERT_TRUE(g.snake);
-    EXPECT_EQ(g.snake->rcv, 40);
+    ASSERT_TRUE(g.state.snake);
+    EXPECT_EQ(g.state.snake->rcv, 40);
     g.resetGame();
 
     g.chooser.openSkinChooser();
-    EXPECT_EQ(g.snake->rcv, 40);
+    EXPECT_EQ(g.state.snake->rcv, 40);
 }
 
 TEST_F(ChooserTest, OkDuringTheFadeInFadesOutFromThereAndTheMenuComesBackAtOnce) {
@@ -226,15 +227,15 @@ TEST_F(ChooserTest, OkDuringTheFadeInFadesOutFromThereAndTheMenuComesBackAtOnce)
     closeFully();
 
     EXPECT_EQ(g.chooser.cska, 0);
-    EXPECT_FALSE(g.skin_layer->visible);
+    EXPECT_FALSE(g.display.skin_layer->visible);
     EXPECT_TRUE(chooserButtonsDisabled());
     EXPECT_FALSE(g.ending_skin);
-    EXPECT_TRUE(g.stats_layer->visible);
-    EXPECT_TRUE(g.snakes.empty());
-    EXPECT_FALSE(g.snake);
+    EXPECT_TRUE(g.display.stats_layer->visible);
+    EXPECT_TRUE(g.state.snakes.empty());
+    EXPECT_FALSE(g.state.snake);
     EXPECT_FALSE(g.playing);
     EXPECT_EQ(g.jcfr, 0);
-    EXPECT_EQ(g.login_layer->alpha, 1);
+    EXPECT_EQ(g.display.login_layer->alpha, 1);
     EXPECT_EQ(count("ad"), 0);
     EXPECT_EQ(count("score"), 0);
 }
@@ -245,15 +246,15 @@ TEST_F(ChooserTest, OkAfterTheMenuHadGoneBringsItBackAndTheZoomInEndsFirst) {
     calls.clear();
     tap(g.chooser.skinokbtn);
     EXPECT_EQ(calls, (std::vector<std::string>{"menu back", "stop music", "Click"}));
-    EXPECT_TRUE(g.login_layer->visible);
-    EXPECT_EQ(g.login_layer->alpha, 0);
+    EXPECT_TRUE(g.display.login_layer->visible);
+    EXPECT_EQ(g.display.login_layer->alpha, 0);
 
     // 84 ticks of zoom-in against 100 of fade-out: the preview goes with the menu's return.
     const int menuBack = tickUntil([&] { return g.dead_mtm == kNoDeath; });
     EXPECT_NEAR(menuBack, 84 / 2, 1);
     EXPECT_TRUE(g.choosing_skin);
     EXPECT_GT(g.chooser.cska, 0);
-    EXPECT_FALSE(g.snake);
+    EXPECT_FALSE(g.state.snake);
     const int faded = menuBack + tickUntil([&] { return !g.choosing_skin; });
     EXPECT_NEAR(faded, 50, 1);
     EXPECT_EQ(count("ad"), 0);
@@ -272,25 +273,25 @@ TEST_F(ChooserTest, PressesWhileClosedDoNothingAndWhileClosingOnlyClick) {
     tap(g.chooser.skinokbtn);
     tick();
     calls.clear();
-    const int skin = g.snake->rcv;
+    const int skin = g.state.snake->rcv;
     tap(g.chooser.nextskinbtn);
     tap(g.chooser.prevskinbtn);
     tap(g.chooser.skinokbtn);
-    EXPECT_EQ(g.snake->rcv, skin);
+    EXPECT_EQ(g.state.snake->rcv, skin);
     EXPECT_EQ(calls, (std::vector<std::string>{"Click", "Click"}));
 }
 
 TEST_F(ChooserTest, PreviewWavesItsTailWhileItsHeadStaysBesideTheCentre) {
     openFully();
     Logic& g = *logic;
-    const Snake& s = *g.snake;
+    const Snake& s = *g.state.snake;
     double low = 0, high = 0;
     for (int n = 0; n < 120; ++n) {
-        const double bgx = g.bgx;
+        const double bgx = g.display.bgx;
         tick();
         EXPECT_EQ(s.xx, half());
         EXPECT_EQ(s.yy, half());
-        EXPECT_EQ(g.view_xx, half() - 104);
+        EXPECT_EQ(g.display.view_xx, half() - 104);
         const double tail = s.pts.front()->yy - half();
         EXPECT_NEAR(tail, std::cos(g.fr / 19) * 15, 1e-9);
         low = std::min(low, tail);
@@ -299,14 +300,14 @@ TEST_F(ChooserTest, PreviewWavesItsTailWhileItsHeadStaysBesideTheCentre) {
         EXPECT_LE(std::abs(s.pts.back()->yy - half()), 15.0 / 22 + 1e-9);
         for (size_t i = 0; i < s.pts.size(); ++i) EXPECT_EQ(s.pts[i]->xx, half() - 10 * (22 - static_cast<double>(i)));
         // The arena slides left by the frame's two ticks, within one tile's wrap.
-        EXPECT_NEAR(std::remainder(bgx - g.bgx - 2, 512), 0, 1e-9);
+        EXPECT_NEAR(std::remainder(bgx - g.display.bgx - 2, 512), 0, 1e-9);
     }
     EXPECT_LT(low, -14.5);
     EXPECT_GT(high, 14.5);
 
     // Drawn at a zoom of about 1, the head 104 units right of the screen centre.
-    EXPECT_NEAR(g.gameholder_layer->scaleX, 0.9998, 1e-12);
-    EXPECT_NEAR((s.xx + g.game_layer->x) * g.gameholder_layer->scaleX, 104, 0.05);
+    EXPECT_NEAR(g.display.gameholder_layer->scaleX, 0.9998, 1e-12);
+    EXPECT_NEAR((s.xx + g.display.game_layer->x) * g.display.gameholder_layer->scaleX, 104, 0.05);
 }
 
 TEST_F(ChooserTest, DoubleTapInTheChooserSoundsButDoesNotBoost) {
@@ -317,8 +318,8 @@ TEST_F(ChooserTest, DoubleTapInTheChooserSoundsButDoesNotBoost) {
     tapAt(310, 110);
     EXPECT_EQ(count("Boost"), 1);
     tick();
-    EXPECT_FALSE(logic->snake->accelerating);
-    EXPECT_FALSE(logic->snake_wmd);
+    EXPECT_FALSE(logic->state.snake->accelerating);
+    EXPECT_FALSE(logic->state.snake_wmd);
 }
 
 // The menu's buttons are back while the chooser's controls still fade out. A tap there must not
@@ -331,16 +332,16 @@ TEST_F(ChooserTest, TheFadeOutsEndLeavesWhatTheMenuStartedMeanwhile) {
     ASSERT_TRUE(g.choosing_skin);
 
     g.chooser.openSkinChooser(); // refused: the chooser is still closing
-    EXPECT_FALSE(g.snake);
+    EXPECT_FALSE(g.state.snake);
     EXPECT_FALSE(g.playing);
 
     g.startMatch();
     ASSERT_GT(tickUntil([&] { return !g.choosing_skin; }), 0);
     EXPECT_TRUE(g.single_player);
     EXPECT_TRUE(g.playing);
-    ASSERT_TRUE(g.snake);
-    EXPECT_FALSE(g.snake->dead);
-    EXPECT_TRUE(g.stats_layer->visible);
+    ASSERT_TRUE(g.state.snake);
+    EXPECT_FALSE(g.state.snake->dead);
+    EXPECT_TRUE(g.display.stats_layer->visible);
 }
 
 } // namespace kv

@@ -52,11 +52,11 @@ TEST_F(SettingsTest, TheStoredModeSelectsItsTileAndAnythingElseTheArrowTile) {
         if (c.stored) storeBeforeStart("control_mode", *c.stored);
         prepare();
         const std::string what = c.stored.value_or("(none)");
-        EXPECT_EQ(modeNumber(logic->control_mode), c.mode) << what;
+        EXPECT_EQ(modeNumber(logic->state.control_mode), c.mode) << what;
         EXPECT_EQ(alphas(), c.alphas) << what;
         EXPECT_TRUE(tilesDisabled()) << what;
         EXPECT_TRUE(logic->settings.settingsokbtn->disabled) << what;
-        EXPECT_FALSE(logic->settings_layer->visible) << what;
+        EXPECT_FALSE(logic->display.settings_layer->visible) << what;
     }
 }
 
@@ -68,19 +68,19 @@ TEST_F(SettingsTest, TilesStandOnTheirBottomMiddleAndThePanelOverreachesTheScree
         double x;
     } tiles[] = {{g.settings.sfa_ii, -180}, {g.settings.sff_ii, 0}, {g.settings.sfj_ii, 180}};
     for (const auto& t : tiles) {
-        const Rect r = t.tile->bounds(g.settings_layer.get());
+        const Rect r = t.tile->bounds(g.display.settings_layer.get());
         EXPECT_NEAR(r.x + r.width / 2, t.x, 1e-9);
         EXPECT_NEAR(r.y + r.height, 50, 1e-9);
         EXPECT_NEAR(r.width, t.tile->texture().width() * 0.4, 1e-9);
     }
-    const Rect panel = g.settings.sbg_ii->bounds(g.settings_layer.get());
+    const Rect panel = g.settings.sbg_ii->bounds(g.display.settings_layer.get());
     EXPECT_NEAR(panel.x, -400 - 320, 1e-9);
     EXPECT_NEAR(panel.y, -240 - 320, 1e-9);
     EXPECT_NEAR(panel.width, 800 + 640, 1e-9);
     EXPECT_NEAR(panel.height, 480 + 640, 1e-9);
     EXPECT_EQ(g.settings.settingsokbtn->holder->y, 150);
     // The panel lies under the tiles and the OK button.
-    EXPECT_EQ(g.settings_layer->getChildIndex(g.settings.sbg_ii.get()), 0);
+    EXPECT_EQ(g.display.settings_layer->getChildIndex(g.settings.sbg_ii.get()), 0);
 }
 
 TEST_F(SettingsTest, FadesInOverTwentyTicksAgainstTheNicknameBox) {
@@ -93,9 +93,9 @@ TEST_F(SettingsTest, FadesInOverTwentyTicksAgainstTheNicknameBox) {
 
     tick();
     EXPECT_FALSE(g.settings.settingsokbtn->disabled); // with the first frame of the fade
-    EXPECT_TRUE(g.settings_layer->visible);
+    EXPECT_TRUE(g.display.settings_layer->visible);
     EXPECT_DOUBLE_EQ(g.settings.stgsa, 0.1);
-    EXPECT_DOUBLE_EQ(g.settings_layer->alpha, 0.1);
+    EXPECT_DOUBLE_EQ(g.display.settings_layer->alpha, 0.1);
     EXPECT_DOUBLE_EQ(nicknameAlpha, 0.9);
     EXPECT_EQ(count("nickname off"), 0);
 
@@ -113,11 +113,11 @@ TEST_F(SettingsTest, TappingATileStoresItsModeAtOnceAndTheNextStartSelectsIt) {
     Logic& g = *logic;
     calls.clear();
     tap(g.settings.sfjbtn);
-    EXPECT_EQ(g.control_mode, ControlMode::joystick);
+    EXPECT_EQ(g.state.control_mode, ControlMode::joystick);
     EXPECT_EQ(g.getSo("control_mode"), "3");
     EXPECT_EQ(alphas(), (Alphas{0.3, 0.3, 1}));
     tap(g.settings.sffbtn);
-    EXPECT_EQ(g.control_mode, ControlMode::classic);
+    EXPECT_EQ(g.state.control_mode, ControlMode::classic);
     EXPECT_EQ(alphas(), (Alphas{0.3, 1, 0.3}));
     tap(g.settings.sfjbtn);
     EXPECT_EQ(count("Click"), 3);
@@ -126,7 +126,7 @@ TEST_F(SettingsTest, TappingATileStoresItsModeAtOnceAndTheNextStartSelectsIt) {
     tickUntil([&] { return g.sso_lsmtm == kNothingPending; }, 200);
     logic.reset();
     prepare();
-    EXPECT_EQ(logic->control_mode, ControlMode::joystick);
+    EXPECT_EQ(logic->state.control_mode, ControlMode::joystick);
     EXPECT_EQ(alphas(), (Alphas{0.3, 0.3, 1}));
 }
 
@@ -147,7 +147,7 @@ TEST_F(SettingsTest, OkFadesOutWithTheTilesDisabledAtOnceAndASecondOkOnlyClicks)
 
     // Taps on the tiles now fall through; OK only clicks.
     tap(g.settings.sffbtn);
-    EXPECT_EQ(g.control_mode, ControlMode::arrows);
+    EXPECT_EQ(g.state.control_mode, ControlMode::arrows);
     tap(g.settings.settingsokbtn);
     EXPECT_EQ(count("Click"), 2);
 
@@ -155,7 +155,7 @@ TEST_F(SettingsTest, OkFadesOutWithTheTilesDisabledAtOnceAndASecondOkOnlyClicks)
     EXPECT_NEAR(1 + rest, 10, 1);
     EXPECT_FALSE(g.settings.hiding_settings);
     EXPECT_EQ(g.settings.stgsa, 0);
-    EXPECT_EQ(g.settings_layer->alpha, 0);
+    EXPECT_EQ(g.display.settings_layer->alpha, 0);
     EXPECT_TRUE(g.settings.settingsokbtn->disabled);
     EXPECT_EQ(nicknameAlpha, 1);
     EXPECT_EQ(count("nickname on"), 1);
@@ -163,7 +163,7 @@ TEST_F(SettingsTest, OkFadesOutWithTheTilesDisabledAtOnceAndASecondOkOnlyClicks)
 
     // Closed: a tile's action refuses even when reached directly.
     g.settings.chooseControlMode(ControlMode::joystick);
-    EXPECT_EQ(g.control_mode, ControlMode::arrows);
+    EXPECT_EQ(g.state.control_mode, ControlMode::arrows);
     EXPECT_EQ(g.getSo("control_mode"), "");
 }
 
@@ -192,10 +192,10 @@ TEST_F(SettingsTest, TheNextMatchShowsTheControlsOfTheChosenMode) {
 
     g.startMatch();
     tick();
-    EXPECT_TRUE(g.joystick_bg_ii->visible);
-    EXPECT_TRUE(g.joystick_ii->visible);
-    EXPECT_TRUE(g.boost_ii->visible);
-    EXPECT_EQ(g.control_mode, ControlMode::joystick);
+    EXPECT_TRUE(g.images.joystick_bg_ii->visible);
+    EXPECT_TRUE(g.images.joystick_ii->visible);
+    EXPECT_TRUE(g.images.boost_ii->visible);
+    EXPECT_EQ(g.state.control_mode, ControlMode::joystick);
 }
 
 } // namespace kv

@@ -29,7 +29,8 @@ struct HudTest : MenuFixture {
         prepare();
         tap(logic->menu.offlinebtn);
         const int shown = tickUntil([&] {
-            return logic->jcfr == 1 && logic->length_batch->numQuads() > 0 && logic->highscore_batch->numQuads() > 0;
+            return logic->jcfr == 1 && logic->images.length_batch->numQuads() > 0 &&
+                   logic->images.highscore_batch->numQuads() > 0;
         });
         ASSERT_GT(shown, 0) << "the HUD was never drawn";
     }
@@ -39,9 +40,9 @@ struct HudTest : MenuFixture {
         const Logic& g = *logic;
         std::vector<Part> parts;
         const std::pair<const char*, const Node*> nodes[] = {
-            {"minimap", g.minimap_ii.get()},       {"boost", g.boost_ii.get()},
-            {"joystick", g.joystick_bg_ii.get()},  {"move controls", g.flippa_ii.get()},
-            {"leaderboard", g.highscore_batch.get()}, {"length lines", g.length_batch.get()}};
+            {"minimap", g.images.minimap_ii.get()},       {"boost", g.images.boost_ii.get()},
+            {"joystick", g.images.joystick_bg_ii.get()},  {"move controls", g.images.flippa_ii.get()},
+            {"leaderboard", g.images.highscore_batch.get()}, {"length lines", g.images.length_batch.get()}};
         for (const auto& [name, node] : nodes)
             if (node->visible) parts.emplace_back(name, node->bounds(nullptr));
         return parts;
@@ -66,8 +67,8 @@ TEST_F(HudTest, OverlayPartsKeepClearOfEachOtherAndOfTheEdgesFlippedOrNot) {
                 const Rect& r = parts[i].second;
                 EXPECT_GE(r.x, 0) << parts[i].first;
                 EXPECT_GE(r.y, 0) << parts[i].first;
-                EXPECT_LE(r.right(), logic->mww) << parts[i].first;
-                EXPECT_LE(r.bottom(), logic->mhh) << parts[i].first;
+                EXPECT_LE(r.right(), logic->display.mww) << parts[i].first;
+                EXPECT_LE(r.bottom(), logic->display.mhh) << parts[i].first;
                 for (size_t j = i + 1; j < parts.size(); ++j)
                     EXPECT_GE(separation(r, parts[j].second), kGap) << parts[i].first << " and " << parts[j].first;
             }
@@ -82,24 +83,24 @@ TEST_F(HudTest, TheOverlayGivesWayToTheMenu) {
     playUntilTheHudIsDrawn(false);
     Logic& g = *logic;
     tick(); // the overlay follows the menu's look of the frame before
-    EXPECT_EQ(g.stats_layer->alpha, 1);
+    EXPECT_EQ(g.display.stats_layer->alpha, 1);
     g.endSinglePlayer();
     tick();
-    EXPECT_EQ(g.stats_layer->alpha, 1) << "the end of the match shows on the overlay until the menu returns";
-    ASSERT_GT(tickUntil([&] { return g.login_layer->alpha > 0.5; }), 0);
+    EXPECT_EQ(g.display.stats_layer->alpha, 1) << "the end of the match shows on the overlay until the menu returns";
+    ASSERT_GT(tickUntil([&] { return g.display.login_layer->alpha > 0.5; }), 0);
     tick();
-    EXPECT_NEAR(g.stats_layer->alpha + g.login_layer->alpha, 1, 0.05);
+    EXPECT_NEAR(g.display.stats_layer->alpha + g.display.login_layer->alpha, 1, 0.05);
     ASSERT_GT(tickUntil([&] { return g.dead_mtm == -1; }), 0);
     tick();
-    EXPECT_EQ(g.stats_layer->alpha, 0) << "the menu is back";
+    EXPECT_EQ(g.display.stats_layer->alpha, 0) << "the menu is back";
 
     tap(g.menu.offlinebtn);
     ASSERT_GT(tickUntil([&] { return g.jcfr > 0.5; }), 0);
     tick();
-    EXPECT_NEAR(g.stats_layer->alpha, g.jcfr, 0.05);
+    EXPECT_NEAR(g.display.stats_layer->alpha, g.jcfr, 0.05);
     ASSERT_GT(tickUntil([&] { return g.jcfr == 1; }), 0);
     tick();
-    EXPECT_EQ(g.stats_layer->alpha, 1);
+    EXPECT_EQ(g.display.stats_layer->alpha, 1);
 }
 
 } // namespace kv

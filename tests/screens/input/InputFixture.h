@@ -24,9 +24,10 @@ struct InputFixture : LogicFixture {
         build();
         frames(8);
         Logic& g = *logic;
-        for (auto* image : {&g.boost_ii, &g.joystick_bg_ii, &g.joystick_ii, &g.flippa_ii, &g.minimap_ii, &g.myloc_ii}) {
+        for (auto* image : {&g.images.boost_ii, &g.images.joystick_bg_ii, &g.images.joystick_ii, &g.images.flippa_ii,
+                            &g.images.minimap_ii, &g.images.myloc_ii}) {
             *image = picture(100, 100);
-            g.stats_layer->addChild(*image);
+            g.display.stats_layer->addChild(*image);
         }
         g.playSound = [this](const std::string& name) { sounds.push_back(name); };
         g.controls.buildControls();
@@ -35,7 +36,7 @@ struct InputFixture : LogicFixture {
 
     // A match with the player's snake alive, in the given control mode.
     void startMatch(ControlMode mode) {
-        logic->control_mode = mode;
+        logic->state.control_mode = mode;
         logic->startMatch();
         frame();
     }
@@ -48,9 +49,9 @@ struct InputFixture : LogicFixture {
     // counting its clicks.
     std::shared_ptr<Button> button(double x, double y, int w, int h, int& clicks) {
         Logic& g = *logic;
-        auto btn = g.buttons.makeImageBtn(g.login_layer, TextureRegion(Texture::ofSize(w, h)), 1);
-        btn->ii->x = x - g.mww2;
-        btn->ii->y = y - g.mhh2;
+        auto btn = g.buttons.makeImageBtn(g.display.login_layer, TextureRegion(Texture::ofSize(w, h)), 1);
+        btn->ii->x = x - g.display.mww2;
+        btn->ii->y = y - g.display.mhh2;
         btn->clicked = [&clicks] { ++clicks; };
         return btn;
     }
@@ -63,8 +64,8 @@ struct InputFixture : LogicFixture {
         end(id, x, y);
     }
     // Screen centre plus (dx, dy), in pixels of a 480-pixel stage.
-    double cx(double dx) const { return logic->mww2 + dx; }
-    double cy(double dy) const { return logic->mhh2 + dy; }
+    double cx(double dx) const { return logic->display.mww2 + dx; }
+    double cy(double dy) const { return logic->display.mhh2 + dy; }
 
     static StageTouch touch(int64_t id, double x, double y) {
         return StageTouch{id, static_cast<float>(x), static_cast<float>(y)};

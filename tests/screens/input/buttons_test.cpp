@@ -106,7 +106,7 @@ TEST_F(ButtonTest, HiddenOrTransparentButtonStillTakesTouches) {
     btn->ii->visible = true;
     btn->ii->alpha = 0;
     tap(1, 150, 120);
-    logic->login_layer->visible = false;
+    logic->display.login_layer->visible = false;
     tap(1, 150, 120);
     EXPECT_EQ(clicks, 3);
 }
@@ -221,10 +221,10 @@ TEST_F(InputFixture, TextButtonIsAShadowedPillWhoseLabelKeepsItsColour) {
     auto btn = std::make_shared<Button>();
     int clicks = 0;
     btn->clicked = [&clicks] { ++clicks; };
-    g.buttons.makeTextBtn(btn, g.settings_layer, "OK", {.text_colour = 0xFFEE00, .height = 40});
+    g.buttons.makeTextBtn(btn, g.display.settings_layer, "OK", {.text_colour = 0xFFEE00, .height = 40});
     EXPECT_EQ(g.buttons.buttons.back(), btn);
-    EXPECT_EQ(btn->layer, g.settings_layer);
-    EXPECT_EQ(btn->holder->parent(), g.settings_layer.get());
+    EXPECT_EQ(btn->layer, g.display.settings_layer);
+    EXPECT_EQ(btn->holder->parent(), g.display.settings_layer.get());
 
     // The pill is drawn at twice its size with a 20-texel margin, shown at half size.
     const Bitmap& bm = *btn->bm;
@@ -270,7 +270,7 @@ TEST_F(ButtonTest, TextButtonsFollowTheArtScaleAndKeepTheirSize) {
     auto made = [&](int detail) {
         g.buttons.label_detail = detail;
         auto made_btn = std::make_shared<Button>();
-        g.buttons.makeTextBtn(made_btn, g.settings_layer, "OK", {.height = 40});
+        g.buttons.makeTextBtn(made_btn, g.display.settings_layer, "OK", {.height = 40});
         return made_btn;
     };
     const auto two = made(2), three = made(3);

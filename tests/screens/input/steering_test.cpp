@@ -17,7 +17,7 @@ struct SteeringTest : InputFixture {
         InputFixture::SetUp();
         stage.stageWidth = 768;
     }
-    Snake& snake() { return *logic->snake; }
+    Snake& snake() { return *logic->state.snake; }
     void wait(double ms) { clock.advance(ms); }
 };
 } // namespace
@@ -63,23 +63,23 @@ TEST_F(SteeringTest, JoystickSteersFromItsCentreAndKeepsItsKnobAtTwentyFour) {
     prepare();
     startMatch(ControlMode::joystick);
     Logic& g = *logic;
-    const double jx = g.jsx, jy = g.jsy;
+    const double jx = g.state.jsx, jy = g.state.jsy;
     ASSERT_EQ(jx, 90 - 384);
     ASSERT_EQ(jy, 240 - 111); // clear of the length lines below it
-    EXPECT_EQ(g.joystick_ii->x, jx);
-    EXPECT_EQ(g.joystick_ii->y, jy);
+    EXPECT_EQ(g.images.joystick_ii->x, jx);
+    EXPECT_EQ(g.images.joystick_ii->y, jy);
 
     begin(1, cx(6), cy(jy)); // level with the joystick, far to its right
     frame();
     EXPECT_NEAR(snake().wang, 0, 1e-12);
-    EXPECT_NEAR(g.joystick_ii->x, jx + 24, 1e-9);
-    EXPECT_NEAR(g.joystick_ii->y, jy, 1e-9);
+    EXPECT_NEAR(g.images.joystick_ii->x, jx + 24, 1e-9);
+    EXPECT_NEAR(g.images.joystick_ii->y, jy, 1e-9);
 
     move(1, cx(jx), cy(jy - 3)); // just above the centre: still 24 out
     frame();
     EXPECT_NEAR(snake().wang, 3 * pi / 2, 1e-12);
-    EXPECT_NEAR(g.joystick_ii->x, jx, 1e-9);
-    EXPECT_NEAR(g.joystick_ii->y, jy - 24, 1e-9);
+    EXPECT_NEAR(g.images.joystick_ii->x, jx, 1e-9);
+    EXPECT_NEAR(g.images.joystick_ii->y, jy - 24, 1e-9);
 
     begin(2, cx(6), cy(jy)); // the first touch keeps the joystick
     frame();
@@ -88,7 +88,7 @@ TEST_F(SteeringTest, JoystickSteersFromItsCentreAndKeepsItsKnobAtTwentyFour) {
 
     end(1, cx(jx), cy(jy - 3));
     frames(5);
-    EXPECT_NEAR(g.joystick_ii->y, jy - 24, 1e-9) << "the knob stays where it was";
+    EXPECT_NEAR(g.images.joystick_ii->y, jy - 24, 1e-9) << "the knob stays where it was";
     EXPECT_NEAR(snake().wang, 3 * pi / 2, 1e-12) << "and so does the heading";
 }
 
@@ -96,8 +96,8 @@ TEST_F(SteeringTest, ArrowStartsAheadOfTheHeadAndMovesWithTheFinger) {
     prepare();
     startMatch(ControlMode::arrows);
     Logic& g = *logic;
-    const double heading = g.twang;
-    const double reach = 39 * snake().sc * g.gsc;
+    const double heading = g.state.twang;
+    const double reach = 39 * snake().sc * g.state.gsc;
     begin(1, cx(-200), cy(-60));
     ASSERT_EQ(g.controls.finger_count, 1);
     Finger& f = *g.controls.fingers[0];
@@ -109,10 +109,10 @@ TEST_F(SteeringTest, ArrowStartsAheadOfTheHeadAndMovesWithTheFinger) {
     move(1, cx(-100), cy(-60)); // 100 units to the right
     EXPECT_NEAR(f.xx, reach * std::cos(heading) + 100, 1e-9);
     EXPECT_NEAR(f.yy, reach * std::sin(heading), 1e-9);
-    EXPECT_EQ(g.xm, 3 * std::floor(f.xx / 3 + 0.5));
-    EXPECT_EQ(g.twang, std::atan2(g.ym, g.xm));
+    EXPECT_EQ(g.state.xm, 3 * std::floor(f.xx / 3 + 0.5));
+    EXPECT_EQ(g.state.twang, std::atan2(g.state.ym, g.state.xm));
     frame();
-    EXPECT_NEAR(snake().wang, World::wrapAngle(g.twang), 1e-12);
+    EXPECT_NEAR(snake().wang, World::wrapAngle(g.state.twang), 1e-12);
 
     // While the finger is down another touch is ignored, unless it is on the boost button.
     const double lastTap = g.controls.ltxx;
@@ -131,8 +131,8 @@ TEST_F(SteeringTest, ArrowStartsAheadOfTheHeadAndMovesWithTheFinger) {
 
     end(1, cx(-100), cy(-60));
     EXPECT_TRUE(f.dead);
-    EXPECT_NEAR(f.avx, std::cos(g.twang), 1e-12);
-    EXPECT_NEAR(f.avy, std::sin(g.twang), 1e-12);
+    EXPECT_NEAR(f.avx, std::cos(g.state.twang), 1e-12);
+    EXPECT_NEAR(f.avy, std::sin(g.state.twang), 1e-12);
 }
 
 TEST_F(SteeringTest, DoubleTapBoostsWhileTheSecondTouchIsHeld) {
@@ -212,7 +212,7 @@ TEST_F(SteeringTest, DoubleTapInTheSkinChooserOnlySounds) {
     tap(1, 100, 100);
     tap(1, 100, 100);
     EXPECT_EQ(sounds, std::vector<std::string>{"Boost"});
-    EXPECT_FALSE(g.snake_wmd);
+    EXPECT_FALSE(g.state.snake_wmd);
 }
 
 TEST_F(InputFixture, ControlsSitInTheCornersAndSwapWhenFlipped) {
@@ -225,16 +225,16 @@ TEST_F(InputFixture, ControlsSitInTheCornersAndSwapWhenFlipped) {
     };
     const Place normal{152, 120, -230, 129, 224, 144}, flipped{-152, 120, 230, 129, -318, 95};
     auto expectPlace = [&](const Place& p, const char* what) {
-        EXPECT_EQ(g.boost_ii->x, p.bsx) << what;
-        EXPECT_EQ(g.boost_ii->y, p.bsy) << what;
-        EXPECT_EQ(g.joystick_bg_ii->x, p.jsx) << what;
-        EXPECT_EQ(g.joystick_bg_ii->y, p.jsy) << what;
-        EXPECT_EQ(g.minimap_ii->x, p.mmx) << what;
-        EXPECT_EQ(g.minimap_ii->y, p.mmy) << what;
+        EXPECT_EQ(g.images.boost_ii->x, p.bsx) << what;
+        EXPECT_EQ(g.images.boost_ii->y, p.bsy) << what;
+        EXPECT_EQ(g.images.joystick_bg_ii->x, p.jsx) << what;
+        EXPECT_EQ(g.images.joystick_bg_ii->y, p.jsy) << what;
+        EXPECT_EQ(g.images.minimap_ii->x, p.mmx) << what;
+        EXPECT_EQ(g.images.minimap_ii->y, p.mmy) << what;
     };
     expectPlace(normal, "normal");
-    EXPECT_EQ(g.flippa_ii->x, 0);
-    EXPECT_EQ(g.flippa_ii->y, 6 - 240);
+    EXPECT_EQ(g.images.flippa_ii->x, 0);
+    EXPECT_EQ(g.images.flippa_ii->y, 6 - 240);
 
     startMatch(ControlMode::joystick);
     const double flipX = 320 / 0.625, flipY = 32 / 0.625; // the move-controls button, in pixels
@@ -245,7 +245,7 @@ TEST_F(InputFixture, ControlsSitInTheCornersAndSwapWhenFlipped) {
     EXPECT_EQ(g.controls.locu_mtm, 0) << "the marker follows on the next frame";
     frame();
     EXPECT_EQ(storedOnDisk("flipped_controls"), "yes") << "the layout reaches the disk with the next frame";
-    EXPECT_NEAR(g.myloc_ii->x, 47 + flipped.mmx, 0.5);
+    EXPECT_NEAR(g.images.myloc_ii->x, 47 + flipped.mmx, 0.5);
 
     tap(1, flipX, flipY);
     EXPECT_FALSE(g.controls.flipped_controls);
@@ -287,7 +287,7 @@ TEST_F(SteeringTest, PreEmptionNeedsALiveSnakeInArrowOrJoystickMode) {
     EXPECT_FALSE(g.controls.boosting) << "classic mode has no boost button";
     EXPECT_TRUE(g.controls.control_touch_down);
     end(1, cx(g.controls.bsx), cy(g.controls.bsy));
-    g.control_mode = ControlMode::arrows;
+    g.state.control_mode = ControlMode::arrows;
     snake().dead = true;
     begin(1, cx(g.controls.bsx), cy(g.controls.bsy));
     EXPECT_FALSE(g.controls.boosting) << "dead snake";
@@ -298,16 +298,16 @@ TEST_F(SteeringTest, BoostButtonBrightensWhileHeldAndFingersFadeAfterRelease) {
     prepare();
     startMatch(ControlMode::arrows);
     Logic& g = *logic;
-    EXPECT_EQ(g.boost_ii->alpha, 0.3) << "idle";
+    EXPECT_EQ(g.images.boost_ii->alpha, 0.3) << "idle";
     begin(1, cx(g.controls.bsx), cy(g.controls.bsy));
     frame();
     EXPECT_NEAR(g.controls.boost_a, 0.3 + (g.fr - g.lfr) * 0.05, 1e-9) << "rises by 0.05 a tick";
     frames(10);
     EXPECT_EQ(g.controls.boost_a, 0.6);
-    EXPECT_EQ(g.boost_ii->alpha, 0.6);
+    EXPECT_EQ(g.images.boost_ii->alpha, 0.6);
     end(1, cx(g.controls.bsx), cy(g.controls.bsy));
     frames(10);
-    EXPECT_EQ(g.boost_ii->alpha, 0.3);
+    EXPECT_EQ(g.images.boost_ii->alpha, 0.3);
 
     // A held finger grows to 0.85; with the snake drawn faster than its boost threshold it glows.
     begin(2, cx(-100), cy(-100));
@@ -344,19 +344,19 @@ TEST_F(SteeringTest, MatchStartShowsTheModesControlsAndTheResetClearsTouches) {
         bool joystick, buttons;
     };
     for (Case c : {Case{1, false, false}, Case{2, false, true}, Case{3, true, true}}) {
-        g.joystick_ii->x = 0;
+        g.images.joystick_ii->x = 0;
         startMatch(static_cast<ControlMode>(c.mode));
-        EXPECT_EQ(g.joystick_bg_ii->visible, c.joystick) << c.mode;
-        EXPECT_EQ(g.joystick_ii->visible, c.joystick) << c.mode;
-        EXPECT_EQ(g.joystick_ii->x, g.jsx) << c.mode;
-        EXPECT_EQ(g.boost_ii->visible, c.buttons) << c.mode;
-        EXPECT_EQ(g.flippa_ii->visible, c.buttons) << c.mode;
+        EXPECT_EQ(g.images.joystick_bg_ii->visible, c.joystick) << c.mode;
+        EXPECT_EQ(g.images.joystick_ii->visible, c.joystick) << c.mode;
+        EXPECT_EQ(g.images.joystick_ii->x, g.state.jsx) << c.mode;
+        EXPECT_EQ(g.images.boost_ii->visible, c.buttons) << c.mode;
+        EXPECT_EQ(g.images.flippa_ii->visible, c.buttons) << c.mode;
         begin(1, cx(g.controls.bsx), cy(g.controls.bsy));
         begin(2, cx(-100), cy(-100));
         g.resetGame();
         EXPECT_FALSE(g.controls.boosting);
         EXPECT_EQ(g.controls.boost_a, 0);
-        EXPECT_EQ(g.boost_ii->alpha, 0);
+        EXPECT_EQ(g.images.boost_ii->alpha, 0);
         EXPECT_FALSE(g.controls.control_touch_down);
         EXPECT_FALSE(g.controls.double_tap_accel);
         EXPECT_EQ(g.controls.finger_count, 0);
@@ -366,28 +366,29 @@ TEST_F(SteeringTest, MatchStartShowsTheModesControlsAndTheResetClearsTouches) {
         wait(1000);
     }
     g.controls.hideControls();
-    EXPECT_FALSE(g.boost_ii->visible || g.flippa_ii->visible || g.joystick_ii->visible || g.joystick_bg_ii->visible);
+    EXPECT_FALSE(g.images.boost_ii->visible || g.images.flippa_ii->visible || g.images.joystick_ii->visible ||
+                 g.images.joystick_bg_ii->visible);
 }
 
 TEST_F(SteeringTest, MinimapMarkerFollowsTheHeadOnceASecond) {
     prepare();
     startMatch(ControlMode::arrows);
     Logic& g = *logic;
-    const double r = g.gameRadius;
+    const double r = g.state.gameRadius;
     auto expected = [&](double x, double y) {
         return std::pair{47 + g.controls.mmx + 37 * (x - r) / r, 47 + g.controls.mmy + 37 * (y - r) / r};
     };
     auto [x0, y0] = expected(snake().xx, snake().yy);
-    EXPECT_NEAR(g.myloc_ii->x, x0, 0.05);
-    EXPECT_NEAR(g.myloc_ii->y, y0, 0.05);
-    const double placed = g.myloc_ii->x;
+    EXPECT_NEAR(g.images.myloc_ii->x, x0, 0.05);
+    EXPECT_NEAR(g.images.myloc_ii->y, y0, 0.05);
+    const double placed = g.images.myloc_ii->x;
     snake().xx += r / 2;
     frames(10);
-    EXPECT_EQ(g.myloc_ii->x, placed);
+    EXPECT_EQ(g.images.myloc_ii->x, placed);
     frames(60);
     auto [x1, y1] = expected(snake().xx, snake().yy);
-    EXPECT_NEAR(g.myloc_ii->x, x1, 0.2);
-    EXPECT_NEAR(g.myloc_ii->y, y1, 0.2);
+    EXPECT_NEAR(g.images.myloc_ii->x, x1, 0.2);
+    EXPECT_NEAR(g.images.myloc_ii->y, y1, 0.2);
 }
 
 TEST_F(InputFixture, StoredControlModeFollowsTheNumberRule) {
@@ -395,9 +396,9 @@ TEST_F(InputFixture, StoredControlModeFollowsTheNumberRule) {
     Logic& g = *logic;
     for (auto [text, mode] : {std::pair{"1", 1}, {"3", 3}, {"2.5", 2}, {"1.9", 1}, {"0", 2}, {"4", 2}, {"03", 2}, {"x", 2}}) {
         g.setSo("control_mode", text);
-        g.control_mode = static_cast<ControlMode>(0); // no mode: the stored one must replace it
+        g.state.control_mode = static_cast<ControlMode>(0); // no mode: the stored one must replace it
         g.controls.buildControls();
-        EXPECT_EQ(modeNumber(g.control_mode), mode) << text;
+        EXPECT_EQ(modeNumber(g.state.control_mode), mode) << text;
     }
 }
 

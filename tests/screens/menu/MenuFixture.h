@@ -61,8 +61,8 @@ struct MenuFixture : LogicFixture {
     // from the corner of the part of the stage that the screen covers).
     Rect pixels(const Node& node) const {
         const Rect r = node.bounds(nullptr);
-        const double k = 1 / logic->force_game_scale;
-        return {r.x * k + logic->view_x, r.y * k + logic->view_y, r.width * k, r.height * k};
+        const double k = 1 / logic->display.force_game_scale;
+        return {r.x * k + logic->display.view_x, r.y * k + logic->display.view_y, r.width * k, r.height * k};
     }
     void tap(const std::shared_ptr<Button>& btn, int64_t id = 1) {
         const Rect r = pixels(*btn->ii);
@@ -73,7 +73,9 @@ struct MenuFixture : LogicFixture {
         stage.touchEnd(StageTouch{id, static_cast<float>(x), static_cast<float>(y)});
     }
     // A tap in the middle of the nickname box.
-    void tapNickname() { tapAt(stage.stageWidth / 2.0, stage.stageHeight / 2.0 - 20 / logic->force_game_scale); }
+    void tapNickname() {
+        tapAt(stage.stageWidth / 2.0, stage.stageHeight / 2.0 - 20 / logic->display.force_game_scale);
+    }
     // Escape or another key, as the window sends it.
     void press(const char* key) { stage.keyDown(key); }
     void typeText(const std::string& text) { stage.textInput(text); }

@@ -47,7 +47,7 @@ TEST_F(BackKeyTest, LeavesTheSkinChooserAsItsOkButtonDoes) {
         prepare();
         openChooserFully();
         logic->chooser.nextSkin();
-        const int skin = logic->snake->rcv;
+        const int skin = logic->state.snake->rcv;
         press(key);
         EXPECT_TRUE(logic->ending_skin);
         EXPECT_EQ(logic->getSo("snakercv"), std::to_string(skin));

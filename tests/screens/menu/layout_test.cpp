@@ -26,7 +26,7 @@ struct LayoutTest : MenuFixture {
         rects.push_back({g.menu.alert_ii->x, g.menu.alert_ii->y, 0, 0});
         for (const Node* node : {static_cast<const Node*>(g.menu.lbg_ii.get()),
                                  static_cast<const Node*>(g.settings.sbg_ii.get()),
-                                 static_cast<const Node*>(g.boost_ii.get())})
+                                 static_cast<const Node*>(g.images.boost_ii.get())})
             rects.push_back(node->bounds(nullptr));
         // The box is drawn at the screen's detail, its edge texel differs: its centre counts.
         const Rect box = g.menu.nick.nick_input_mc->bounds(nullptr);
@@ -62,12 +62,12 @@ TEST_F(LayoutTest, ExampleScreensGiveTheirLogicalSizeAndTheMenuKeepsToTheCorners
         stage.stageHeight = c.h;
         restart();
         const Logic& g = *logic;
-        EXPECT_NEAR(g.force_game_scale, 480.0 / c.h, 1e-12);
-        EXPECT_NEAR(g.ww, c.ww, 1e-5);
-        EXPECT_EQ(g.mww, c.mww);
-        EXPECT_EQ(g.mww2, c.mww2);
-        EXPECT_EQ(g.mhh2, c.mhh2);
-        EXPECT_EQ(g.all_layer->x, c.mww2);
+        EXPECT_NEAR(g.display.force_game_scale, 480.0 / c.h, 1e-12);
+        EXPECT_NEAR(g.display.ww, c.ww, 1e-5);
+        EXPECT_EQ(g.display.mww, c.mww);
+        EXPECT_EQ(g.display.mww2, c.mww2);
+        EXPECT_EQ(g.display.mhh2, c.mhh2);
+        EXPECT_EQ(g.display.all_layer->x, c.mww2);
 
         // Edges of the screen in the top-left frame; on an odd width the exact half and the
         // rounded-up half differ by half a unit.
@@ -103,10 +103,10 @@ TEST_F(LayoutTest, ExampleScreensGiveTheirLogicalSizeAndTheMenuKeepsToTheCorners
         EXPECT_NEAR(box.height / unit, 50, 2);
 
         // The overlay's text: leaderboard column top-right, length lines bottom-left.
-        EXPECT_EQ(g.highscore_batch->x, c.mww2 - 183);
-        EXPECT_EQ(g.highscore_batch->y, -240);
-        EXPECT_EQ(g.length_batch->x, -c.mww2);
-        EXPECT_EQ(g.length_batch->y, 240);
+        EXPECT_EQ(g.images.highscore_batch->x, c.mww2 - 183);
+        EXPECT_EQ(g.images.highscore_batch->y, -240);
+        EXPECT_EQ(g.images.length_batch->x, -c.mww2);
+        EXPECT_EQ(g.images.length_batch->y, 240);
     }
 }
 
@@ -127,8 +127,8 @@ TEST_F(LayoutTest, OnATabletTheBoostButtonSitsBesideTheMinimapAt152By120) {
     prepare();
     EXPECT_EQ(logic->controls.bsx, 152);
     EXPECT_EQ(logic->controls.bsy, 120);
-    EXPECT_EQ(logic->boost_ii->x, 152);
-    EXPECT_EQ(logic->boost_ii->y, 120);
+    EXPECT_EQ(logic->images.boost_ii->x, 152);
+    EXPECT_EQ(logic->images.boost_ii->y, 120);
 }
 
 namespace {
@@ -173,10 +173,10 @@ TEST_F(LayoutTest, AResizeInTheMenuLaysItOutAgainAtTheNewSize) {
         stage.resize();
         tick();
         const Logic& g = *logic;
-        EXPECT_EQ(g.view_y, size.view_y);
-        EXPECT_EQ(g.view_h, size.view_h);
-        EXPECT_NEAR(g.hh, 480, 1e-9);
-        EXPECT_GE(g.ww, 640 - 1e-9);
+        EXPECT_EQ(g.display.view_y, size.view_y);
+        EXPECT_EQ(g.display.view_h, size.view_h);
+        EXPECT_NEAR(g.display.hh, 480, 1e-9);
+        EXPECT_GE(g.display.ww, 640 - 1e-9);
         const Rect view{0, static_cast<double>(size.view_y), static_cast<double>(size.w), static_cast<double>(size.view_h)};
         expectApart({{"skin", pixels(*g.menu.skinbtn->ii)},
                      {"privacy", pixels(*g.menu.gamecenterbtn->ii)},
@@ -280,7 +280,7 @@ TEST_F(LayoutTest, AtEachShapeTheChooserArrowsNumberPreviewAndOkKeepApart) {
         tap(g.menu.skinbtn);
         ASSERT_GT(tickUntil([&] { return g.chooser.cska == 1 && g.jcfr == 1; }), 0);
         // The preview's body as drawn, with the tail's whole swing.
-        const Rect preview = grown(pixels(*g.snake_batch), 15 * size.view_h / 480.0);
+        const Rect preview = grown(pixels(*g.display.snake_batch), 15 * size.view_h / 480.0);
         ASSERT_GT(g.chooser.skin_number_batch->numQuads(), 0);
         expectApart({{"previous", pixels(*g.chooser.prevskinbtn->ii)},
                      {"next", pixels(*g.chooser.nextskinbtn->ii)},
@@ -302,23 +302,24 @@ TEST_F(LayoutTest, AResizeDuringAMatchMovesTheOverlayAndKeepsTheSnakeCentred) {
         stage.resize();
         tick();
         const Logic& g = *logic;
-        ASSERT_TRUE(g.snake);
+        ASSERT_TRUE(g.state.snake);
         ASSERT_EQ(g.jcfr, 1);
         const Rect view{0, static_cast<double>(size.view_y), static_cast<double>(size.w), static_cast<double>(size.view_h)};
-        expectApart({{"leaderboard", pixels(*g.highscore_batch)},
-                     {"length", pixels(*g.length_batch)},
-                     {"boost", pixels(*g.boost_ii)},
-                     {"move controls", pixels(*g.flippa_ii)}},
+        expectApart({{"leaderboard", pixels(*g.images.highscore_batch)},
+                     {"length", pixels(*g.images.length_batch)},
+                     {"boost", pixels(*g.images.boost_ii)},
+                     {"move controls", pixels(*g.images.flippa_ii)}},
                     view);
-        EXPECT_TRUE(inside(pixels(*g.minimap_ii), view));
+        EXPECT_TRUE(inside(pixels(*g.images.minimap_ii), view));
         // The player's snake is at the camera's centre, and the camera's centre is the stage's.
-        EXPECT_EQ(g.view_xx, g.snake->xx);
-        EXPECT_EQ(g.view_yy, g.snake->yy);
-        EXPECT_NEAR(g.all_layer->x / g.force_game_scale, size.w / 2.0, 1 / g.force_game_scale);
-        EXPECT_NEAR(g.all_layer->y / g.force_game_scale + g.view_y, size.h / 2.0, 1 / g.force_game_scale);
+        EXPECT_EQ(g.display.view_xx, g.state.snake->xx);
+        EXPECT_EQ(g.display.view_yy, g.state.snake->yy);
+        EXPECT_NEAR(g.display.all_layer->x / g.display.force_game_scale, size.w / 2.0, 1 / g.display.force_game_scale);
+        EXPECT_NEAR(g.display.all_layer->y / g.display.force_game_scale + g.display.view_y, size.h / 2.0,
+                    1 / g.display.force_game_scale);
         // The marker keeps to the minimap.
         tick();
-        EXPECT_TRUE(inside(pixels(*g.myloc_ii), pixels(*g.minimap_ii)));
+        EXPECT_TRUE(inside(pixels(*g.images.myloc_ii), pixels(*g.images.minimap_ii)));
         logic.reset();
     }
 }
@@ -360,7 +361,7 @@ TEST_F(LayoutTest, InTheBackgroundNoFrameWorkRunsAndDrawingResumesOnReturn) {
     prepare();
     tap(logic->menu.offlinebtn);
     tick(5);
-    const double jcfr = logic->jcfr, x = logic->snake->xx, fr = logic->fr;
+    const double jcfr = logic->jcfr, x = logic->state.snake->xx, fr = logic->fr;
     ASSERT_GT(jcfr, 0);
     ASSERT_LT(jcfr, 1);
 
@@ -369,14 +370,14 @@ TEST_F(LayoutTest, InTheBackgroundNoFrameWorkRunsAndDrawingResumesOnReturn) {
     EXPECT_FALSE(logic->gpu->started());
     tick(30);
     EXPECT_EQ(logic->jcfr, jcfr);
-    EXPECT_EQ(logic->snake->xx, x);
+    EXPECT_EQ(logic->state.snake->xx, x);
     EXPECT_EQ(logic->fr, fr);
 
     stage.activate();
     EXPECT_FALSE(logic->rendering_paused);
     tick();
     EXPECT_GT(logic->jcfr, jcfr);
-    EXPECT_NE(logic->snake->xx, x);
+    EXPECT_NE(logic->state.snake->xx, x);
 }
 
 } // namespace kv

@@ -38,10 +38,10 @@ struct MenuTest : MenuFixture {
 TEST_F(MenuTest, TheMenuIsBuiltInItsOrderAboveTheWorldAndBelowTheOtherScreens) {
     prepare();
     const Logic& g = *logic;
-    const Sprite& menu = *g.login_layer;
+    const Sprite& menu = *g.display.login_layer;
     EXPECT_EQ(menu.getChildIndex(g.menu.lbg_ii.get()), 0);
     EXPECT_EQ(menu.getChildIndex(g.menu.logo_ii.get()), 1);
-    EXPECT_EQ(menu.getChildIndex(g.final_text_batch.get()), 2);
+    EXPECT_EQ(menu.getChildIndex(g.display.final_text_batch.get()), 2);
     EXPECT_EQ(menu.childAt(menu.numChildren() - 2), g.menu.connect_spinner_ii.get());
     EXPECT_EQ(menu.childAt(menu.numChildren() - 1), g.menu.alert_ii.get());
 
@@ -177,8 +177,8 @@ TEST_F(MenuTest, PlayZoomsTheMenuAwayWithTheNicknameBoxAndTheSpinner) {
     tick(10);
     const double j = g.jcfr;
     ASSERT_GT(j, 0);
-    EXPECT_NEAR(g.login_layer->scaleX, 1 + j * j * j, 1e-12);
-    EXPECT_NEAR(g.login_layer->alpha, 1 - j, 1e-12);
+    EXPECT_NEAR(g.display.login_layer->scaleX, 1 + j * j * j, 1e-12);
+    EXPECT_NEAR(g.display.login_layer->alpha, 1 - j, 1e-12);
     EXPECT_NEAR(g.menu.connect_spinner_ii->scaleX, 0.6 + 0.9 * j * j, 1e-12);
     EXPECT_NEAR(g.menu.connect_spinner_ii->alpha, (1 - j) * (1 - j), 1e-12);
     EXPECT_NEAR(g.menu.nick.nick_input_mc->scaleX, 1 + j * j * j, 1e-12); // a 480-pixel stage
@@ -190,7 +190,7 @@ TEST_F(MenuTest, PlayZoomsTheMenuAwayWithTheNicknameBoxAndTheSpinner) {
     EXPECT_NEAR(g.menu.connect_spinner_ii->rotation - rotation, 16 / (8 / 1.3) / 40, 1e-9);
 
     tickUntil([&] { return g.jcfr == 1; });
-    EXPECT_FALSE(g.login_layer->visible);
+    EXPECT_FALSE(g.display.login_layer->visible);
     EXPECT_FALSE(nicknameOnOverlay());
     const double still = g.menu.connect_spinner_ii->rotation;
     tick();
@@ -208,21 +208,21 @@ TEST_F(MenuTest, AfterAMatchTheMenuComesBackSmallerLogoFirstThenZoomsIn) {
     EXPECT_FALSE(g.menu.connect_spinner_ii->visible);
     EXPECT_TRUE(nicknameOnOverlay());
     EXPECT_EQ(g.menu.nick.nick_input_mc->alpha, 0);
-    EXPECT_TRUE(g.login_layer->visible);
-    EXPECT_EQ(g.login_layer->alpha, 0);
+    EXPECT_TRUE(g.display.login_layer->visible);
+    EXPECT_EQ(g.display.login_layer->alpha, 0);
 
     // Nothing shows for 1.6 s, then the menu shrinks from 1.5 times its size as it fades in.
     tickUntil([&] { return g.jcfr < 1; });
     EXPECT_GT(g.currentTime - g.dead_mtm, 1600);
     tick(20);
     const double j = g.jcfr;
-    EXPECT_NEAR(g.login_layer->scaleX, 1 + 0.5 * std::pow(j, 1.5), 1e-12);
+    EXPECT_NEAR(g.display.login_layer->scaleX, 1 + 0.5 * std::pow(j, 1.5), 1e-12);
     EXPECT_NEAR(g.menu.nick.nick_input_mc->scaleX, 1 + 0.5 * std::pow(j, 1.5), 1e-12);
     EXPECT_NEAR(g.menu.nick.nick_input_mc->alpha, 1 - j, 1e-12);
 
     tickUntil([&] { return g.dead_mtm == kNoDeath; });
     EXPECT_EQ(g.jcfr, 0);
-    EXPECT_EQ(g.login_layer->alpha, 1);
+    EXPECT_EQ(g.display.login_layer->alpha, 1);
     EXPECT_EQ(g.menu.nick.nick_input_mc->alpha, 1);
     EXPECT_FALSE(g.playing);
 

@@ -35,9 +35,9 @@ TEST_F(NicknameTest, TappingTheBoxClearsThePlaceholderAndAnEmptyBoxGetsItBack) {
     EXPECT_EQ(textInput, (std::vector<bool>{true, false}));
     EXPECT_EQ(box().text(), "Nickname");
     EXPECT_EQ(box().fieldAlpha(), 0.5);
-    ASSERT_TRUE(logic->snake);
+    ASSERT_TRUE(logic->state.snake);
     EXPECT_EQ(logic->my_nick, "");
-    EXPECT_EQ(logic->snake->nick, "");
+    EXPECT_EQ(logic->state.snake->nick, "");
 }
 
 TEST_F(NicknameTest, TypedTextStaysAndAWordTypedAsThePlaceholderCountsAsNothing) {
@@ -63,7 +63,7 @@ TEST_F(NicknameTest, ThirtyTypedCharactersLeaveTwentyFourByTheNextFrame) {
     tick();
     EXPECT_EQ(box().text(), "abcdefghijklmnopqrstuvwx");
     play();
-    EXPECT_EQ(logic->snake->nick, "abcdefghijklmnopqrstuvwx");
+    EXPECT_EQ(logic->state.snake->nick, "abcdefghijklmnopqrstuvwx");
     EXPECT_EQ(box().text(), "abcdefghijklmnopqrstuvwx") << "the box keeps its text";
 }
 
@@ -88,17 +88,17 @@ TEST_F(NicknameTest, ThePromotionalNicknameInCapitalsGivesSkinFortyTwoAndNoName)
     typeText("KELVORAS2024");
     play();
     EXPECT_EQ(logic->getSo("snakercv"), "42");
-    EXPECT_EQ(logic->snake->rcv, 42);
+    EXPECT_EQ(logic->state.snake->rcv, 42);
     tick();
     EXPECT_EQ(storedOnDisk("snakercv"), "42") << "the skin reaches the disk with the next frame";
-    EXPECT_EQ(logic->snake->nick, "");
+    EXPECT_EQ(logic->state.snake->nick, "");
 
     // The chooser opens on it later too.
     logic->endSinglePlayer();
     tickUntil([&] { return logic->dead_mtm == kNoDeath; });
     tap(logic->menu.skinbtn);
     ASSERT_TRUE(logic->choosing_skin);
-    EXPECT_EQ(logic->snake->rcv, 42);
+    EXPECT_EQ(logic->state.snake->rcv, 42);
 }
 
 TEST_F(NicknameTest, WithoutAPromotionalNicknameEveryNameIsJustAName) {
@@ -106,7 +106,7 @@ TEST_F(NicknameTest, WithoutAPromotionalNicknameEveryNameIsJustAName) {
     tapNickname();
     typeText("KELVORAS2024");
     play();
-    EXPECT_EQ(logic->snake->nick, "KELVORAS2024");
+    EXPECT_EQ(logic->state.snake->nick, "KELVORAS2024");
     EXPECT_EQ(logic->getSo("snakercv"), "");
 }
 
