@@ -48,26 +48,44 @@ void addAround(QuadBatch& batch, const Image& image, const Matrix& m, double alp
     if (area(hole) * texel < kHolePixels) batch.addQuad(image, m, alpha);
     else batch.addAround(image, m, alpha, hole);
 }
+// A rectangle's four edges in one register, and the choice between two of them lane by lane
+// (where `take` is all ones, from x): the holes of a shadow are picked among five rectangles,
+// which way depends on how the body bends, and branches on that would be missed a lot.
+using Edges = float __attribute__((vector_size(16)));
+using Lanes = int __attribute__((vector_size(16)));
+Edges edges(const TexelRect& r) { return Edges{r.x0, r.y0, r.x1, r.y1}; }
+Edges pick(Lanes take, Edges x, Edges y) { return reinterpret_cast<Edges>((reinterpret_cast<Lanes>(x) & take) | (reinterpret_cast<Lanes>(y) & ~take)); }
+Lanes all(bool take) { return Lanes{} - static_cast<int>(take); }
 // The larger of the rectangles that lie within a or b: two rectangles whose spans along x meet
 // hold the span of both at the height they share, and the same along y. `a` when neither is larger.
 TexelRect joined(const TexelRect& a, const TexelRect& b) {
     if (empty(b)) return a;
-    TexelRect best = a;
-    if (b.x0 <= a.x1 && b.x1 >= a.x0) {
-        const TexelRect alongX{std::min(a.x0, b.x0), std::max(a.y0, b.y0), std::max(a.x1, b.x1), std::min(a.y1, b.y1)};
-        if (area(alongX) > area(best)) best = alongX;
-    }
-    if (b.y0 <= a.y1 && b.y1 >= a.y0) {
-        const TexelRect alongY{std::max(a.x0, b.x0), std::min(a.y0, b.y0), std::min(a.x1, b.x1), std::max(a.y1, b.y1)};
-        if (area(alongY) > area(best)) best = alongY;
-    }
-    return best;
+    const Edges ea = edges(a), eb = edges(b);
+    const Edges low = pick(eb < ea, eb, ea), high = pick(ea < eb, eb, ea); // as std::min and std::max
+    const Edges alongX = pick(Lanes{-1, 0, 0, -1}, low, high), alongY = pick(Lanes{0, -1, -1, 0}, low, high);
+    const TexelRect x{alongX[0], alongX[1], alongX[2], alongX[3]}, y{alongY[0], alongY[1], alongY[2], alongY[3]};
+    // Areas are never negative: -1 is never the larger.
+    const double areaX = b.x0 <= a.x1 && b.x1 >= a.x0 ? area(x) : -1, areaY = b.y0 <= a.y1 && b.y1 >= a.y0 ? area(y) : -1;
+    const double areaA = area(a);
+    const bool takeX = areaX > areaA, takeY = areaY > (takeX ? areaX : areaA);
+    const Edges best = pick(all(takeY), alongY, pick(all(takeX), alongX, ea));
+    return {best[0], best[1], best[2], best[3]};
 }
 // The rectangle of texels [0, w] x [0, h] around (cx, cy), hx and hy to either side. Inlined:
 // it is called for every image and five times for every shadow.
 [[gnu::always_inline]] inline TexelRect clampedRect(double cx, double cy, double hx, double hy, double w, double h) {
-    return {static_cast<float>(std::clamp(cx - hx, 0.0, w)), static_cast<float>(std::clamp(cy - hy, 0.0, h)),
-            static_cast<float>(std::clamp(cx + hx, 0.0, w)), static_cast<float>(std::clamp(cy + hy, 0.0, h))};
+    // As std::clamp, both axes at once and without branches: which edges are cut off varies
+    // from image to image.
+    using Two = double __attribute__((vector_size(16)));
+    using Sides = long long __attribute__((vector_size(16)));
+    auto pick = [](Sides take, Two x, Two y) { return reinterpret_cast<Two>((reinterpret_cast<Sides>(x) & take) | (reinterpret_cast<Sides>(y) & ~take)); };
+    const Two zero{0, 0}, most{w, h};
+    auto clamp = [&](Two v) {
+        const Two low = pick(v < zero, zero, v); // std::max(v, 0)
+        return pick(most < low, most, low);      // std::min(that, most)
+    };
+    const Two from = clamp(Two{cx - hx, cy - hy}), to = clamp(Two{cx + hx, cy + hy});
+    return {static_cast<float>(from[0]), static_cast<float>(from[1]), static_cast<float>(to[0]), static_cast<float>(to[1])};
 }
 // The shadow ring's frame as the covers of the segments around it are found in it: its matrix,
 // that matrix's scale and squared scale, and how far a cover may reach along the trail.
@@ -164,7 +182,7 @@ TexelRect Renderer::shadowHole(const Snake& s, int j, const Matrix& ring) const 
     // A texel of slack for the float sums; a square is the largest alone when they lie further apart.
     const RingFrame frame{ring, scale, square, 0.5 * s.sep / scale + 1};
     // Empty where segment k's image is not drawn.
-    auto cover = [&](int k) {
+    auto cover = [&](int k) __attribute__((always_inline)) {
         if (k < 0 || k >= img.sgp) return none;
         const BodyImage& look = img.body_images[static_cast<size_t>(k)];
         return look.image ? coverInRing(frame, img.segments[static_cast<size_t>(k)], look.cover) : none;

@@ -2,7 +2,6 @@
 
 #include "platform/core/Log.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace kv {
@@ -33,11 +32,10 @@ bool QuadRun::addAround(const Image& image, const Matrix& m, float alpha, const 
         rowX[row] = ax + cy[row] + tx;
         rowY[row] = bx + dy[row] + ty;
     }
-    // Built whole and then pushed, so that no room is zeroed first: the band above, the pieces
-    // left and right of the hole, the band below.
-    if (quads_.capacity() - quads_.size() < 4) quads_.reserve(std::max(quads_.size() + 4, 2 * quads_.capacity()));
-    auto push = [&](Four x, Four y, int x0, int y0, int x1, int y1) {
-        BatchQuad q;
+    // The band above, the pieces left and right of the hole, the band below.
+    BatchQuad* out = room(4);
+    auto put = [&](Four x, Four y, int x0, int y0, int x1, int y1) {
+        BatchQuad& q = *out++;
         std::memcpy(q.x, &x, sizeof q.x);
         std::memcpy(q.y, &y, sizeof q.y);
         q.u0 = us[x0];
@@ -46,12 +44,11 @@ bool QuadRun::addAround(const Image& image, const Matrix& m, float alpha, const 
         q.v1 = vs[y1];
         q.tint = image.color;
         q.alpha = alpha;
-        quads_.push_back(q);
     };
-    push(__builtin_shufflevector(rowX[0], rowX[1], 0, 3, 4, 7), __builtin_shufflevector(rowY[0], rowY[1], 0, 3, 4, 7), 0, 0, 3, 1);
-    push(__builtin_shufflevector(rowX[1], rowX[2], 0, 1, 4, 5), __builtin_shufflevector(rowY[1], rowY[2], 0, 1, 4, 5), 0, 1, 1, 2);
-    push(__builtin_shufflevector(rowX[1], rowX[2], 2, 3, 6, 7), __builtin_shufflevector(rowY[1], rowY[2], 2, 3, 6, 7), 2, 1, 3, 2);
-    push(__builtin_shufflevector(rowX[2], rowX[3], 0, 3, 4, 7), __builtin_shufflevector(rowY[2], rowY[3], 0, 3, 4, 7), 0, 2, 3, 3);
+    put(__builtin_shufflevector(rowX[0], rowX[1], 0, 3, 4, 7), __builtin_shufflevector(rowY[0], rowY[1], 0, 3, 4, 7), 0, 0, 3, 1);
+    put(__builtin_shufflevector(rowX[1], rowX[2], 0, 1, 4, 5), __builtin_shufflevector(rowY[1], rowY[2], 0, 1, 4, 5), 0, 1, 1, 2);
+    put(__builtin_shufflevector(rowX[1], rowX[2], 2, 3, 6, 7), __builtin_shufflevector(rowY[1], rowY[2], 2, 3, 6, 7), 2, 1, 3, 2);
+    put(__builtin_shufflevector(rowX[2], rowX[3], 0, 3, 4, 7), __builtin_shufflevector(rowY[2], rowY[3], 0, 3, 4, 7), 0, 2, 3, 3);
     return true;
 }
 

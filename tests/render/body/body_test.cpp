@@ -344,7 +344,7 @@ TEST_F(LogicFixture, BodiesEndingTheirLayoutOffScreenDrawTheSameQuads) {
         logic->trail_cut = true;
         return std::make_pair(logic->snake_batch->run().quads(), logic->snake_add_batch->run().quads());
     };
-    const auto same = [](const std::vector<BatchQuad>& a, const std::vector<BatchQuad>& b) {
+    const auto same = [](const QuadRun::Quads& a, const QuadRun::Quads& b) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const BatchQuad& p, const BatchQuad& q) {
                    return std::memcmp(&p, &q, sizeof p) == 0;
                });
