@@ -56,20 +56,27 @@ using Lanes = int __attribute__((vector_size(16)));
 Edges edges(const TexelRect& r) { return Edges{r.x0, r.y0, r.x1, r.y1}; }
 Edges pick(Lanes take, Edges x, Edges y) { return reinterpret_cast<Edges>((reinterpret_cast<Lanes>(x) & take) | (reinterpret_cast<Lanes>(y) & ~take)); }
 Lanes all(bool take) { return Lanes{} - static_cast<int>(take); }
+TexelRect rect(Edges e) { return {e[0], e[1], e[2], e[3]}; }
+// A rectangle being joined with others, kept in a register with its area: each join starts
+// from the last one's result.
+struct Joined {
+    Edges edges;
+    double area;
+};
 // The larger of the rectangles that lie within a or b: two rectangles whose spans along x meet
 // hold the span of both at the height they share, and the same along y. `a` when neither is larger.
-TexelRect joined(const TexelRect& a, const TexelRect& b) {
+Joined joined(Joined a, const TexelRect& b) {
     if (empty(b)) return a;
-    const Edges ea = edges(a), eb = edges(b);
+    const Edges ea = a.edges, eb = edges(b);
     const Edges low = pick(eb < ea, eb, ea), high = pick(ea < eb, eb, ea); // as std::min and std::max
     const Edges alongX = pick(Lanes{-1, 0, 0, -1}, low, high), alongY = pick(Lanes{0, -1, -1, 0}, low, high);
-    const TexelRect x{alongX[0], alongX[1], alongX[2], alongX[3]}, y{alongY[0], alongY[1], alongY[2], alongY[3]};
     // Areas are never negative: -1 is never the larger.
-    const double areaX = b.x0 <= a.x1 && b.x1 >= a.x0 ? area(x) : -1, areaY = b.y0 <= a.y1 && b.y1 >= a.y0 ? area(y) : -1;
-    const double areaA = area(a);
-    const bool takeX = areaX > areaA, takeY = areaY > (takeX ? areaX : areaA);
-    const Edges best = pick(all(takeY), alongY, pick(all(takeX), alongX, ea));
-    return {best[0], best[1], best[2], best[3]};
+    const double areaX = b.x0 <= ea[2] && b.x1 >= ea[0] ? area(rect(alongX)) : -1;
+    const double areaY = b.y0 <= ea[3] && b.y1 >= ea[1] ? area(rect(alongY)) : -1;
+    const bool takeX = areaX > a.area;
+    const double bestArea = takeX ? areaX : a.area;
+    const bool takeY = areaY > bestArea;
+    return {pick(all(takeY), alongY, pick(all(takeX), alongX, ea)), takeY ? areaY : bestArea};
 }
 // The rectangle of texels [0, w] x [0, h] around (cx, cy), hx and hy to either side. Inlined:
 // it is called for every image and five times for every shadow.
@@ -187,12 +194,13 @@ TexelRect Renderer::shadowHole(const Snake& s, int j, const Matrix& ring) const 
         const BodyImage& look = img.body_images[static_cast<size_t>(k)];
         return look.image ? coverInRing(frame, img.segments[static_cast<size_t>(k)], look.cover) : none;
     };
-    TexelRect hole = cover(j + 1);
+    const TexelRect first = cover(j + 1);
+    Joined hole{edges(first), area(first)};
     for (int k : {j + 2, j, j - 1, j - 2}) {
-        if (empty(hole)) break;
+        if (hole.area == 0) break; // empty: nothing joins it
         hole = joined(hole, cover(k));
     }
-    return hole;
+    return rect(hole.edges);
 }
 
 // Each laid segment's body image, its size and scale, worked out once for the image and the
