@@ -11,9 +11,11 @@
 namespace kv {
 
 // A body image as the snake being drawn lays it: its colour's picture (none where it is not
-// drawn), its scale, and the radius of its opaque middle in the batch's units.
+// drawn), the picture's size in units, its scale, and the radius of its opaque middle in the
+// batch's units.
 struct BodyImage {
     const Image* image = nullptr;
+    double width = 0, height = 0;
     double sx = 0, sy = 0, cover = 0;
 };
 

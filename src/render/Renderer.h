@@ -93,7 +93,6 @@ private:
     double segmentScale(const Snake& s, int j) const;
     void drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas, double pixels);
     TexelRect shadowHole(const Snake& s, int j, const Matrix& ring) const;
-    TexelRect coverInRing(const Snake& s, int j, const Matrix& ring, double scale) const;
     void bodyImageScale(const Snake& s, int j, double& sx, double& sy) const;
     void lookBodyImages(const Snake& s);
     void drawBodyImage(int j, double alpha, double pixels);

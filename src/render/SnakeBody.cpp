@@ -38,11 +38,9 @@ double area(const TexelRect& r) { return empty(r) ? 0 : double{r.x1 - r.x0} * do
 // The screen pixels that one unit of area placed by `m` covers, `pixels` those of one unit of
 // the batch's own.
 double texelPixels(const Matrix& m, double pixels) { return pixels * std::abs(m.a * m.d - m.b * m.c); }
-// Whether `image`, each texel `texel` screen pixels, is large enough for a hole that pays for its
-// parts: otherwise the hole need not be worked out.
-bool mayHoldHole(const Image& image, double texel) {
-    return texel * image.texture().width() * image.texture().height() >= kHolePixels;
-}
+// Whether an image of `width` by `height` units, each `texel` screen pixels, is large enough for a
+// hole that pays for its parts: otherwise the hole need not be worked out.
+bool mayHoldHole(double texel, double width, double height) { return texel * width * height >= kHolePixels; }
 // The image placed by `m`, each texel `texel` screen pixels, leaving out the rectangle `hole`
 // of its texels where that spares enough fill (kHolePixels). Drawn whole, the hidden part is
 // covered again by what hides it.
@@ -50,25 +48,73 @@ void addAround(QuadBatch& batch, const Image& image, const Matrix& m, double alp
     if (area(hole) * texel < kHolePixels) batch.addQuad(image, m, alpha);
     else batch.addAround(image, m, alpha, hole);
 }
+// A rectangle's four edges in one register, and the choice between two of them lane by lane
+// (where `take` is all ones, from x): the holes of a shadow are picked among five rectangles,
+// which way depends on how the body bends, and branches on that would be missed a lot.
+using Edges = float __attribute__((vector_size(16)));
+using Lanes = int __attribute__((vector_size(16)));
+Edges edges(const TexelRect& r) { return Edges{r.x0, r.y0, r.x1, r.y1}; }
+Edges pick(Lanes take, Edges x, Edges y) { return reinterpret_cast<Edges>((reinterpret_cast<Lanes>(x) & take) | (reinterpret_cast<Lanes>(y) & ~take)); }
+Lanes all(bool take) { return Lanes{} - static_cast<int>(take); }
+TexelRect rect(Edges e) { return {e[0], e[1], e[2], e[3]}; }
+// A rectangle being joined with others, kept in a register with its area: each join starts
+// from the last one's result.
+struct Joined {
+    Edges edges;
+    double area;
+};
 // The larger of the rectangles that lie within a or b: two rectangles whose spans along x meet
 // hold the span of both at the height they share, and the same along y. `a` when neither is larger.
-TexelRect joined(const TexelRect& a, const TexelRect& b) {
+Joined joined(Joined a, const TexelRect& b) {
     if (empty(b)) return a;
-    TexelRect best = a;
-    if (b.x0 <= a.x1 && b.x1 >= a.x0) {
-        const TexelRect alongX{std::min(a.x0, b.x0), std::max(a.y0, b.y0), std::max(a.x1, b.x1), std::min(a.y1, b.y1)};
-        if (area(alongX) > area(best)) best = alongX;
-    }
-    if (b.y0 <= a.y1 && b.y1 >= a.y0) {
-        const TexelRect alongY{std::max(a.x0, b.x0), std::min(a.y0, b.y0), std::min(a.x1, b.x1), std::max(a.y1, b.y1)};
-        if (area(alongY) > area(best)) best = alongY;
-    }
-    return best;
+    const Edges ea = a.edges, eb = edges(b);
+    const Edges low = pick(eb < ea, eb, ea), high = pick(ea < eb, eb, ea); // as std::min and std::max
+    const Edges alongX = pick(Lanes{-1, 0, 0, -1}, low, high), alongY = pick(Lanes{0, -1, -1, 0}, low, high);
+    // Areas are never negative: -1 is never the larger.
+    const double areaX = b.x0 <= ea[2] && b.x1 >= ea[0] ? area(rect(alongX)) : -1;
+    const double areaY = b.y0 <= ea[3] && b.y1 >= ea[1] ? area(rect(alongY)) : -1;
+    const bool takeX = areaX > a.area;
+    const double bestArea = takeX ? areaX : a.area;
+    const bool takeY = areaY > bestArea;
+    return {pick(all(takeY), alongY, pick(all(takeX), alongX, ea)), takeY ? areaY : bestArea};
 }
-// The rectangle of texels [0, w] x [0, h] around (cx, cy), hx and hy to either side.
-TexelRect clampedRect(double cx, double cy, double hx, double hy, double w, double h) {
-    return {static_cast<float>(std::clamp(cx - hx, 0.0, w)), static_cast<float>(std::clamp(cy - hy, 0.0, h)),
-            static_cast<float>(std::clamp(cx + hx, 0.0, w)), static_cast<float>(std::clamp(cy + hy, 0.0, h))};
+// The rectangle of texels [0, w] x [0, h] around (cx, cy), hx and hy to either side. Inlined:
+// it is called for every image and five times for every shadow.
+[[gnu::always_inline]] inline TexelRect clampedRect(double cx, double cy, double hx, double hy, double w, double h) {
+    // As std::clamp, both axes at once and without branches: which edges are cut off varies
+    // from image to image.
+    using Two = double __attribute__((vector_size(16)));
+    using Sides = long long __attribute__((vector_size(16)));
+    auto pick = [](Sides take, Two x, Two y) { return reinterpret_cast<Two>((reinterpret_cast<Sides>(x) & take) | (reinterpret_cast<Sides>(y) & ~take)); };
+    const Two zero{0, 0}, most{w, h};
+    auto clamp = [&](Two v) {
+        const Two low = pick(v < zero, zero, v); // std::max(v, 0)
+        return pick(most < low, most, low);      // std::min(that, most)
+    };
+    const Two from = clamp(Two{cx - hx, cy - hy}), to = clamp(Two{cx + hx, cy + hy});
+    return {static_cast<float>(from[0]), static_cast<float>(from[1]), static_cast<float>(to[0]), static_cast<float>(to[1])};
+}
+// The shadow ring's frame as the covers of the segments around it are found in it: its matrix,
+// that matrix's scale and squared scale, and how far a cover may reach along the trail.
+struct RingFrame {
+    Matrix m;
+    double scale, square, spacing;
+};
+// A rectangle of the shadow ring (in its texels) inside the opaque middle, `cover` across, of the
+// body image at `seg`. Its neighbours lie a spacing apart along the ring's x, so a rectangle half a
+// spacing long on either side meets theirs and can reach further across the trail than a square
+// could.
+[[gnu::always_inline]] inline TexelRect coverInRing(const RingFrame& ring, const Segment& seg, double cover) {
+    const Matrix& m = ring.m;
+    const double radius = cover / ring.scale;
+    const double dx = seg.x - m.tx, dy = seg.y - m.ty;
+    const double cx = (dx * m.a + dy * m.b) / ring.square, cy = (dx * m.c + dy * m.d) / ring.square;
+    // The smaller of the largest square's half side and the spacing; where the spacing is plainly
+    // the smaller (as along most bodies) the division would not change which one it is.
+    constexpr double kSlack = std::numbers::sqrt2 * (1 + 1e-9);
+    const double half = radius > ring.spacing * kSlack ? ring.spacing : std::min(radius / std::numbers::sqrt2, ring.spacing);
+    const double across = std::sqrt(radius * radius - half * half);
+    return clampedRect(cx, cy, half, across, kShadowRingSide, kShadowRingSide);
 }
 // Whether a quad of `node` at `alpha` comes out fully opaque: its alpha as the renderer takes it,
 // after every layer above, rounds to the whole byte.
@@ -128,7 +174,8 @@ void Renderer::drawShadow(const Snake& s, int j, const std::array<double, kShado
     const double px = x / weight + (mid - ring.pivotX) * scale, py = y / weight + (mid - ring.pivotY) * scale;
     const Matrix m{c * scale, sn * scale, -sn * scale, c * scale, px - (c - sn) * scale * mid, py - (sn + c) * scale * mid};
     const double texel = texelPixels(m, pixels);
-    addAround(*d.snake_batch, ring, m, 1 - light, mayHoldHole(ring, texel) ? shadowHole(s, j, m) : TexelRect{0, 0, 0, 0}, texel);
+    const bool holds = mayHoldHole(texel, ring.texture().width(), ring.texture().height());
+    addAround(*d.snake_batch, ring, m, 1 - light, holds ? shadowHole(s, j, m) : TexelRect{0, 0, 0, 0}, texel);
 }
 
 // The rectangle of the shadow ring placed by `ring` (in its texels) that the opaque middles of
@@ -136,44 +183,46 @@ void Renderer::drawShadow(const Snake& s, int j, const std::array<double, kShado
 // segment j lies around segment j + 1 and under the images from j + 2 toward the head, so those
 // of j - 2 to j + 2 hide most of what can be hidden. Only for a body that hides what lies under it.
 TexelRect Renderer::shadowHole(const Snake& s, int j, const Matrix& ring) const {
-    if (ring.a == 0 && ring.b == 0) return {0, 0, 0, 0};
-    const double scale = std::sqrt(ring.a * ring.a + ring.b * ring.b);
-    TexelRect hole = coverInRing(s, j + 1, ring, scale);
-    for (int k : {j + 2, j, j - 1, j - 2}) {
-        if (empty(hole)) break;
-        hole = joined(hole, coverInRing(s, k, ring, scale));
-    }
-    return hole;
-}
-
-// A rectangle of the shadow ring placed by `ring` (a turn and `scale`; in its texels) inside the
-// opaque middle of segment j's body image; empty when that image is not drawn. Its neighbours
-// lie a spacing apart along the ring's x, so a rectangle half a spacing long on either side meets
-// theirs and can reach further across the trail than a square could.
-TexelRect Renderer::coverInRing(const Snake& s, int j, const Matrix& ring, double scale) const {
     constexpr TexelRect none{0, 0, 0, 0};
-    if (j < 0 || j >= img.sgp || !img.body_images[static_cast<size_t>(j)].image) return none;
-    const Segment& seg = img.segments[static_cast<size_t>(j)];
-    const double square = ring.a * ring.a + ring.b * ring.b;
-    const double radius = img.body_images[static_cast<size_t>(j)].cover / scale;
-    const double dx = seg.x - ring.tx, dy = seg.y - ring.ty;
-    const double cx = (dx * ring.a + dy * ring.b) / square, cy = (dx * ring.c + dy * ring.d) / square;
+    if (ring.a == 0 && ring.b == 0) return none;
+    const double square = ring.a * ring.a + ring.b * ring.b, scale = std::sqrt(square);
     // A texel of slack for the float sums; a square is the largest alone when they lie further apart.
-    const double half = std::min(radius / std::numbers::sqrt2, 0.5 * s.sep / scale + 1);
-    const double across = std::sqrt(radius * radius - half * half);
-    return clampedRect(cx, cy, half, across, kShadowRingSide, kShadowRingSide);
+    const RingFrame frame{ring, scale, square, 0.5 * s.sep / scale + 1};
+    // Empty where segment k's image is not drawn.
+    auto cover = [&](int k) __attribute__((always_inline)) {
+        if (k < 0 || k >= img.sgp) return none;
+        const BodyImage& look = img.body_images[static_cast<size_t>(k)];
+        return look.image ? coverInRing(frame, img.segments[static_cast<size_t>(k)], look.cover) : none;
+    };
+    const TexelRect first = cover(j + 1);
+    Joined hole{edges(first), area(first)};
+    for (int k : {j + 2, j, j - 1, j - 2}) {
+        if (hole.area == 0) break; // empty: nothing joins it
+        hole = joined(hole, cover(k));
+    }
+    return rect(hole.edges);
 }
 
-// Each laid segment's body image and scale, worked out once for the image and the holes that
-// its neighbours and the shadows under it leave out.
+// Each laid segment's body image, its size and scale, worked out once for the image and the
+// holes that its neighbours and the shadows under it leave out. Neighbours mostly share a
+// colour, so the size is read again only where the picture changes.
 void Renderer::lookBodyImages(const Snake& s) {
     if (img.body_images.size() < img.segments.size()) img.body_images.resize(img.segments.size());
-    for (int j = 0; j < img.sgp; ++j) {
+    const Image* last = nullptr;
+    double width = 0, height = 0;
+    for (int j = 0, colour = 0; j < img.sgp; ++j, colour = colour + 1 < s.rbl ? colour + 1 : 0) {
         BodyImage& look = img.body_images[static_cast<size_t>(j)];
         look.image = img.segments[static_cast<size_t>(j)].iiv && s.rbl > 0
-                         ? colourImage(img.body_ii, s.rbcs[static_cast<size_t>(j % s.rbl)])
+                         ? colourImage(img.body_ii, s.rbcs[static_cast<size_t>(colour)])
                          : nullptr;
         if (!look.image) continue;
+        if (look.image != last) {
+            last = look.image;
+            width = last->texture().width();
+            height = last->texture().height();
+        }
+        look.width = width;
+        look.height = height;
         bodyImageScale(s, j, look.sx, look.sy);
         look.cover = kBodyCoverRadius * std::min(std::abs(look.sx), std::abs(look.sy));
     }
@@ -186,7 +235,7 @@ void Renderer::drawBodyImage(int j, double alpha, double pixels) {
     const Image& image = *look.image;
     const Matrix m = turned(image, img.segments[static_cast<size_t>(j)], look.sx, look.sy);
     const double texel = texelPixels(m, pixels);
-    addAround(*d.snake_batch, image, m, alpha, mayHoldHole(image, texel) ? bodyHole(j) : TexelRect{0, 0, 0, 0}, texel);
+    addAround(*d.snake_batch, image, m, alpha, mayHoldHole(texel, look.width, look.height) ? bodyHole(j) : TexelRect{0, 0, 0, 0}, texel);
 }
 
 // The rectangle of segment j's body image (in its texels) that the opaque middle of the next
@@ -202,10 +251,13 @@ TexelRect Renderer::bodyHole(int j) const {
     const Segment &seg = img.segments[static_cast<size_t>(j)], &next = img.segments[static_cast<size_t>(j - 1)];
     // The next image is opaque in a disc of this radius around its segment; in this image's texels
     // that disc is an ellipse along the texel axes, and the rectangle is the largest inside it.
+    // Both pairs of divisions go as one each.
+    using Two = double __attribute__((vector_size(16)));
     const double radius = nextLook.cover / std::numbers::sqrt2;
     const double dx = next.x - seg.x, dy = next.y - seg.y;
-    const double cx = image.pivotX + (dx * seg.ca + dy * seg.sa) / sx, cy = image.pivotY + (dy * seg.ca - dx * seg.sa) / sy;
-    return clampedRect(cx, cy, radius / std::abs(sx), radius / std::abs(sy), image.texture().width(), image.texture().height());
+    const Two at = Two{dx * seg.ca + dy * seg.sa, dy * seg.ca - dx * seg.sa} / Two{sx, sy};
+    const Two reach = Two{radius, radius} / Two{std::abs(sx), std::abs(sy)};
+    return clampedRect(image.pivotX + at[0], image.pivotY + at[1], reach[0], reach[1], look.width, look.height);
 }
 
 // The head is drawn a little larger and upside down, the rest mirrored; far enough along a long

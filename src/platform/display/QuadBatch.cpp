@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 
+#include <cstring>
+
 namespace kv {
 
 void QuadRun::clear() {
@@ -19,24 +21,23 @@ bool QuadRun::addAround(const Image& image, const Matrix& m, float alpha, const 
     const float tx = static_cast<float>(m.tx), ty = static_cast<float>(m.ty);
     const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
     const float du = w > 0 ? (r.u1() - r.u0()) / w : 0, dv = h > 0 ? (r.v1() - r.v0()) / h : 0;
-    // The four edges across and down as one register each: built from scalars in memory, they
-    // would be read back whole from halves just written, which waits for the writes to land.
+    // The four edges across and down as one register each, and each row of corners as one: built
+    // from scalars in memory, they would be read back whole from halves just written, which
+    // waits for the writes to land.
     using Four = float __attribute__((vector_size(16)));
     const Four xs{0, hole.x0, hole.x1, w}, ys{0, hole.y0, hole.y1, h};
     const Four ax = a * xs, bx = b * xs, cy = c * ys, dy = d * ys, us = r.u0() + du * xs, vs = r.v0() + dv * ys;
-    // Room for all four at once: one size check instead of one per part.
-    const size_t first = quads_.size();
-    quads_.resize(first + 4);
-    BatchQuad* out = quads_.data() + first;
-    // The part from column x0 and row y0 of the corners to column x1 and row y1.
-    auto part = [&](int x0, int y0, int x1, int y1) {
+    Four rowX[4], rowY[4];
+    for (int row = 0; row < 4; ++row) {
+        rowX[row] = ax + cy[row] + tx;
+        rowY[row] = bx + dy[row] + ty;
+    }
+    // The band above, the pieces left and right of the hole, the band below.
+    BatchQuad* out = room(4);
+    auto put = [&](Four x, Four y, int x0, int y0, int x1, int y1) {
         BatchQuad& q = *out++;
-        const int cols[2] = {x0, x1}, rows[2] = {y0, y1};
-        for (int i = 0; i < 4; ++i) {
-            const int col = cols[i & 1], row = rows[i >> 1];
-            q.x[i] = ax[col] + cy[row] + tx;
-            q.y[i] = bx[col] + dy[row] + ty;
-        }
+        std::memcpy(q.x, &x, sizeof q.x);
+        std::memcpy(q.y, &y, sizeof q.y);
         q.u0 = us[x0];
         q.v0 = vs[y0];
         q.u1 = us[x1];
@@ -44,10 +45,10 @@ bool QuadRun::addAround(const Image& image, const Matrix& m, float alpha, const 
         q.tint = image.color;
         q.alpha = alpha;
     };
-    part(0, 0, 3, 1);
-    part(0, 1, 1, 2);
-    part(2, 1, 3, 2);
-    part(0, 2, 3, 3);
+    put(__builtin_shufflevector(rowX[0], rowX[1], 0, 3, 4, 7), __builtin_shufflevector(rowY[0], rowY[1], 0, 3, 4, 7), 0, 0, 3, 1);
+    put(__builtin_shufflevector(rowX[1], rowX[2], 0, 1, 4, 5), __builtin_shufflevector(rowY[1], rowY[2], 0, 1, 4, 5), 0, 1, 1, 2);
+    put(__builtin_shufflevector(rowX[1], rowX[2], 2, 3, 6, 7), __builtin_shufflevector(rowY[1], rowY[2], 2, 3, 6, 7), 2, 1, 3, 2);
+    put(__builtin_shufflevector(rowX[2], rowX[3], 0, 3, 4, 7), __builtin_shufflevector(rowY[2], rowY[3], 0, 3, 4, 7), 0, 2, 3, 3);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/display/Texture.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -24,12 +25,34 @@ struct BatchQuad {
     float alpha;
 };
 
+// Leaves what it makes room for unset: a run grows by whole quads that are written right after,
+// and zeroing them first would cost as much again.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
 // Quads that share one base texture, in drawing order.
 class QuadRun {
 public:
     // The texture the first quad picked (null while empty), and the quads in drawing order.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
-    const std::vector<BatchQuad>& quads() const { return quads_; }
+    using Quads = std::vector<BatchQuad, UnsetAllocator<BatchQuad>>;
+    const Quads& quads() const { return quads_; }
     bool empty() const { return quads_.empty(); }
 
     // Keeps the storage, so refilling to the same size allocates nothing.
@@ -48,8 +71,7 @@ public:
         float c = static_cast<float>(toRun.c), d = static_cast<float>(toRun.d);
         float tx = static_cast<float>(toRun.tx), ty = static_cast<float>(toRun.ty);
         const float x1 = a * w + tx, y1 = b * w + ty, x2 = c * h + tx, y2 = d * h + ty;
-        // Built whole and then pushed: no zeroing first.
-        quads_.push_back({{tx, x1, x2, x1 + x2 - tx}, {ty, y1, y2, y1 + y2 - ty}, r.u0(), r.v0(), r.u1(), r.v1(), image.color, alpha});
+        *room(1) = {{tx, x1, x2, x1 + x2 - tx}, {ty, y1, y2, y1 + y2 - ty}, r.u0(), r.v0(), r.u1(), r.v1(), image.color, alpha};
         return true;
     }
     // The image without the rectangle `hole` of its texels (from its region's top-left): four
@@ -59,6 +81,13 @@ public:
     bool add(const QuadRun& other, const Matrix& toRun, float alpha);
 
 private:
+    // `count` more quads at the end, unset, to be written in place: a quad built elsewhere and
+    // copied in would be read back whole from the parts just written, which waits for the writes.
+    BatchQuad* room(size_t count) {
+        const size_t at = quads_.size();
+        quads_.resize(at + count);
+        return quads_.data() + at;
+    }
     bool accepts(const std::shared_ptr<Texture>& texture) {
         if (!texture) return false;
         if (quads_.empty()) texture_ = texture;
@@ -66,7 +95,7 @@ private:
     }
 
     std::shared_ptr<Texture> texture_;
-    std::vector<BatchQuad> quads_;
+    Quads quads_;
 };
 
 // Many quads of one texture and one blend mode, drawn in a single call. The game clears and

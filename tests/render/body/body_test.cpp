@@ -347,7 +347,7 @@ TEST_F(LogicFixture, BodiesEndingTheirLayoutOffScreenDrawTheSameQuads) {
         logic->images.trail_cut = true;
         return std::make_pair(logic->display.snake_batch->run().quads(), logic->display.snake_add_batch->run().quads());
     };
-    const auto same = [](const std::vector<BatchQuad>& a, const std::vector<BatchQuad>& b) {
+    const auto same = [](const QuadRun::Quads& a, const QuadRun::Quads& b) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const BatchQuad& p, const BatchQuad& q) {
                    return std::memcmp(&p, &q, sizeof p) == 0;
                });
