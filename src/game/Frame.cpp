@@ -36,6 +36,7 @@ void Logic::redraw() {
         food.showBatches();
     }
     if (!display.snake_batch) return;
+    controls.easeArrows();
     renderer.drawArrows();
     food.rebuildBatches();
     renderer.drawSnakes();

@@ -6,11 +6,11 @@
 
 namespace kv {
 
-// Arrows under the player's fingers, in screen units around the centre: a held arrow points away
-// from the centre, a lifted one flies outward along the way it was heading and fades.
+// Arrows under the player's fingers, in screen units around the centre, where the controls eased
+// them this frame: a held arrow points away from the centre, a lifted one flies outward along the
+// way it was heading and fades.
 void Renderer::drawArrows() {
     ControlsState& c = t.controls;
-    if (c.finger_count > 0 && (!w.snake || w.snake->dead)) c.finger_count = 0;
     if (c.finger_count == 0) {
         if (c.had_fingers) {
             d.arrow_batch->reset();
@@ -26,10 +26,7 @@ void Renderer::drawArrows() {
     for (int i = 0; i < c.finger_count; ++i) drawArrow(*c.fingers[static_cast<size_t>(i)]);
 }
 
-void Renderer::drawArrow(Finger& f) {
-    double ease = std::abs(f.xx - f.rx) + std::abs(f.yy - f.ry) < 40 ? 0.2 : 0.6;
-    f.rx += (f.xx - f.rx) * ease;
-    f.ry += (f.yy - f.ry) * ease;
+void Renderer::drawArrow(const Finger& f) {
     double x = f.rx, y = f.ry, rotation = std::atan2(f.ry, f.rx);
     if (f.dead) {
         double flight = std::pow(f.dead_fr, 2.5);

@@ -82,7 +82,7 @@ private:
     void springNodes(Snake& s, double link);
     void drawAntennaLinks(const Snake& s, double alpha);
     void drawBulb(Snake& s, double alpha);
-    void drawArrow(Finger& f);
+    void drawArrow(const Finger& f);
     void drawName(const Snake& s);
     Segment& nextSegment();
     void addSegment(double x, double y, Turn turn);

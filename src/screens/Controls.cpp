@@ -170,6 +170,19 @@ void Controls::fadeOverlay() {
     d.stats_layer->alpha = d.login_layer->visible ? 1 - d.login_layer->alpha : 1;
 }
 
+void Controls::easeArrows() {
+    const auto& snake = links_.state.snake;
+    if (finger_count > 0 && (!snake || snake->dead)) finger_count = 0;
+    // Nothing is drawn before the arrow pictures exist, and nothing eases either.
+    if (!links_.images.arrow_ii || !links_.images.arrow_add_ii) return;
+    for (int i = 0; i < finger_count; ++i) {
+        Finger& f = *fingers[static_cast<size_t>(i)];
+        const double ease = std::abs(f.xx - f.rx) + std::abs(f.yy - f.ry) < 40 ? 0.2 : 0.6;
+        f.rx += (f.xx - f.rx) * ease;
+        f.ry += (f.yy - f.ry) * ease;
+    }
+}
+
 void Controls::animateControls() {
     fadeOverlay();
     animateBoostButton();

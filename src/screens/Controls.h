@@ -65,6 +65,9 @@ public:
     // Frame step: the overlay's fade against the menu, the boost button's alpha, the arrows'
     // fades and the minimap marker.
     void animateControls();
+    // Just before the arrows are drawn: a player without a live snake holds no arrows, and each
+    // arrow's drawn point eases toward its finger's.
+    void easeArrows();
 
 private:
     // The steering controls' share of each touch, in the order the touch handlers call them.
