@@ -2,13 +2,23 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kv {
 
 void QuadRun::clear() {
-    quads_.clear();
+    size_ = 0;
     texture_.reset();
+}
+
+// At least doubles, so that a run filled quad by quad is copied a few times only.
+void QuadRun::grow(size_t quads) {
+    const size_t capacity = std::max(quads, 2 * capacity_);
+    std::unique_ptr<BatchQuad[]> storage(new BatchQuad[capacity]);
+    std::copy(quads_.get(), quads_.get() + size_, storage.get());
+    quads_ = std::move(storage);
+    capacity_ = capacity;
 }
 
 // The twelve corners the parts share are worked out once; each comes from its own texel
@@ -55,14 +65,14 @@ bool QuadRun::addAround(const Image& image, const Matrix& m, float alpha, const 
 bool QuadRun::add(const QuadRun& other, const Matrix& m, float alpha) {
     if (other.empty()) return true;
     if (!accepts(other.texture())) return false;
-    for (BatchQuad q : other.quads_) {
+    for (BatchQuad q : other.quads()) {
         for (int i = 0; i < 4; ++i) {
             Point p = m.apply(q.x[i], q.y[i]);
             q.x[i] = static_cast<float>(p.x);
             q.y[i] = static_cast<float>(p.y);
         }
         q.alpha *= alpha;
-        quads_.push_back(q);
+        *room(1) = q;
     }
     return true;
 }

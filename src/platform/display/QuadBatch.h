@@ -6,8 +6,7 @@
 #include "platform/display/Texture.h"
 
 #include <memory>
-#include <utility>
-#include <vector>
+#include <span>
 
 namespace kv {
 
@@ -25,40 +24,20 @@ struct BatchQuad {
     float alpha;
 };
 
-// Leaves what it makes room for unset: a run grows by whole quads that are written right after,
-// and zeroing them first would cost as much again.
-template <class T>
-struct UnsetAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UnsetAllocator<U>;
-    };
-    UnsetAllocator() = default;
-    template <class U>
-    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* at) noexcept {
-        ::new (static_cast<void*>(at)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* at, Args&&... args) {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-};
-
 // Quads that share one base texture, in drawing order.
 class QuadRun {
 public:
     // The texture the first quad picked (null while empty), and the quads in drawing order.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
-    using Quads = std::vector<BatchQuad, UnsetAllocator<BatchQuad>>;
-    const Quads& quads() const { return quads_; }
-    bool empty() const { return quads_.empty(); }
+    std::span<const BatchQuad> quads() const { return {quads_.get(), size_}; }
+    bool empty() const { return size_ == 0; }
 
     // Keeps the storage, so refilling to the same size allocates nothing.
     void clear();
     // Room for `quads` quads, so that filling up to that allocates nothing.
-    void reserve(size_t quads) { quads_.reserve(quads); }
+    void reserve(size_t quads) {
+        if (quads > capacity_) grow(quads);
+    }
     // Adds the image's quad mapped by `toRun` (image-local to run coordinates) with the given
     // final alpha. The first quad picks the texture; a quad of another texture is refused
     // (returns false) because the run is drawn with a single texture.
@@ -83,19 +62,25 @@ public:
 private:
     // `count` more quads at the end, unset, to be written in place: a quad built elsewhere and
     // copied in would be read back whole from the parts just written, which waits for the writes.
+    // Kept apart from a vector's resize, which is a call for every quad, and zeroing the room
+    // first would cost as much again.
     BatchQuad* room(size_t count) {
-        const size_t at = quads_.size();
-        quads_.resize(at + count);
-        return quads_.data() + at;
+        if (size_ + count > capacity_) grow(size_ + count);
+        BatchQuad* at = quads_.get() + size_;
+        size_ += count;
+        return at;
     }
+    // Storage for at least `quads` quads, the ones held kept.
+    void grow(size_t quads);
     bool accepts(const std::shared_ptr<Texture>& texture) {
         if (!texture) return false;
-        if (quads_.empty()) texture_ = texture;
+        if (size_ == 0) texture_ = texture;
         return texture_ == texture;
     }
 
     std::shared_ptr<Texture> texture_;
-    Quads quads_;
+    std::unique_ptr<BatchQuad[]> quads_;
+    size_t size_ = 0, capacity_ = 0;
 };
 
 // Many quads of one texture and one blend mode, drawn in a single call. The game clears and

@@ -132,6 +132,25 @@ TEST(QuadBatch, RefillingKeepsItsStorageAndSkipsInvisibleQuadsWhenDrawn) {
     EXPECT_EQ(list.quads.size(), 250u);
 }
 
+// Quads written before the storage grows are still there after, whole runs of four included.
+TEST(QuadBatch, GrowingKeepsTheQuadsAlreadyAdded) {
+    auto texture = Texture::ofSize(64, 64);
+    QuadBatch batch;
+    Image img(region(texture, 0, 0, 4, 4));
+    for (int i = 0; i < 300; ++i) {
+        img.x = i;
+        if (i % 3) batch.addImage(img);
+        else batch.addAround(img, img.transformationMatrix(), 1, TexelRect{1, 1, 3, 3});
+    }
+    ASSERT_EQ(batch.numQuads(), 100 * 4 + 200);
+    int at = 0;
+    for (int i = 0; i < 300; ++i) {
+        const int parts = i % 3 ? 1 : 4;
+        for (int p = 0; p < parts; ++p, ++at)
+            EXPECT_FLOAT_EQ(batch.run().quads()[static_cast<size_t>(at)].x[0], i + (p == 2 ? 3.0f : 0.0f)) << "quad " << at;
+    }
+}
+
 // A background of tiles: two textures and a glow layer, so that the cache has several runs.
 struct Tiles {
     std::shared_ptr<Texture> a = Texture::ofSize(64, 64), b = Texture::ofSize(64, 64);

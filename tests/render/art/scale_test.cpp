@@ -62,7 +62,8 @@ std::array<Point, 4> corners(const TextureRegion& region) {
     image.y = 40;
     QuadBatch batch;
     EXPECT_TRUE(batch.addImage(image));
-    const BatchQuad& q = batch.run().quads().at(0);
+    EXPECT_EQ(batch.numQuads(), 1);
+    const BatchQuad& q = batch.run().quads()[0];
     return {Point{q.x[0], q.y[0]}, Point{q.x[1], q.y[1]}, Point{q.x[2], q.y[2]}, Point{q.x[3], q.y[3]}};
 }
 

@@ -345,9 +345,11 @@ TEST_F(LogicFixture, BodiesEndingTheirLayoutOffScreenDrawTheSameQuads) {
         logic->display.snake_add_batch->reset();
         logic->renderer.drawBody(s);
         logic->images.trail_cut = true;
-        return std::make_pair(logic->display.snake_batch->run().quads(), logic->display.snake_add_batch->run().quads());
+        // Copies: the next draw refills the same storage.
+        const auto copy = [](std::span<const BatchQuad> q) { return std::vector<BatchQuad>(q.begin(), q.end()); };
+        return std::make_pair(copy(logic->display.snake_batch->run().quads()), copy(logic->display.snake_add_batch->run().quads()));
     };
-    const auto same = [](const QuadRun::Quads& a, const QuadRun::Quads& b) {
+    const auto same = [](const std::vector<BatchQuad>& a, const std::vector<BatchQuad>& b) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const BatchQuad& p, const BatchQuad& q) {
                    return std::memcmp(&p, &q, sizeof p) == 0;
                });
