@@ -156,6 +156,7 @@ KV_AVX2 int layQuartersAvx2(const QuarterFixed& f, QuarterRun& r, const std::uni
             const __m256d at02 = _mm256_unpacklo_pd(ix, iy), at13 = _mm256_unpackhi_pd(ix, iy);
             const __m256d rows[4] = {_mm256_permute2f128_pd(steps02, at02, 0x20), _mm256_permute2f128_pd(steps13, at13, 0x20),
                                      _mm256_permute2f128_pd(steps02, at02, 0x31), _mm256_permute2f128_pd(steps13, at13, 0x31)};
+#pragma GCC unroll 4
             for (int k = 0; k < 4; ++k) {
                 Segment& seg = slots[count];
                 _mm256_storeu_pd(&seg.ca, rows[k]);
