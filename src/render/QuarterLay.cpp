@@ -40,7 +40,7 @@ KV_AVX2 __m256d side4(__m256d e, __m256d entry) {
     return _mm256_blendv_pd(e, _mm256_mul_pd(_mm256_add_pd(cell, _mm256_set1_pd(0.5)), _mm256_set1_pd(1.0 / 16)), entry);
 }
 // One step of the sums in the low lanes, without a branch: `run` moves on, and `bad` gathers
-// whether the step reaches 1.5 spacings or more (or is not a number). `sepIf` is the spacing
+// whether the step reaches `reachLimit` or more (or is not a number). `sepIf` is the spacing
 // where the step has a length, else 0: only a step with a length places an image.
 KV_AVX2 __m128d spaceOne(__m128d length, __m128d sep, __m128d sepIf, __m128d reachLimit, __m128d& run, __m128d& bad,
                          int& place, int k) {
@@ -74,7 +74,10 @@ KV_AVX2 int layQuartersAvx2(const QuarterFixed& f, QuarterRun& r, const std::uni
     const __m256d sign = _mm256_set1_pd(-0.0), limit = _mm256_set1_pd(15);
     const __m256d table = _mm256_castsi256_pd(_mm256_set1_epi64x(f.table ? -1 : 0));
     const __m256d sep = _mm256_set1_pd(f.sep);
-    const __m128d sep1 = _mm_set1_pd(f.sep), reachLimit = _mm_set1_pd(1.5 * f.sep);
+    // Under 31/16 spacings a step places one image: 31/16 is exact, so the limit lies within a
+    // rounding of it, and the quotient of a reach below it by the spacing is under 2 - 2^-52,
+    // whose floor is 1 however it rounds.
+    const __m128d sep1 = _mm_set1_pd(f.sep), reachLimit = _mm_set1_pd(1.9375 * f.sep);
     const __m256d x1 = _mm256_set1_pd(f.x1), y1 = _mm256_set1_pd(f.y1), x2 = _mm256_set1_pd(f.x2), y2 = _mm256_set1_pd(f.y2);
     __m256d lastX = _mm256_set1_pd(r.ax), lastY = _mm256_set1_pd(r.ay), stepX = _mm256_set1_pd(r.lastX),
             stepY = _mm256_set1_pd(r.lastY);
@@ -153,6 +156,7 @@ KV_AVX2 int layQuartersAvx2(const QuarterFixed& f, QuarterRun& r, const std::uni
             const __m256d at02 = _mm256_unpacklo_pd(ix, iy), at13 = _mm256_unpackhi_pd(ix, iy);
             const __m256d rows[4] = {_mm256_permute2f128_pd(steps02, at02, 0x20), _mm256_permute2f128_pd(steps13, at13, 0x20),
                                      _mm256_permute2f128_pd(steps02, at02, 0x31), _mm256_permute2f128_pd(steps13, at13, 0x31)};
+#pragma GCC unroll 4
             for (int k = 0; k < 4; ++k) {
                 Segment& seg = slots[count];
                 _mm256_storeu_pd(&seg.ca, rows[k]);

@@ -26,8 +26,9 @@ bool sameRun(const QuarterRun& a, const QuarterRun& b) {
 
 // The batches' work one lane at a time, as Renderer::layBodySegments and spaceStep do it
 // point by point: the curve by repeated interpolation, World::tableDistance, the spacing's sums.
+// `far` counts the images placed by steps that reach 1.5 spacings or more.
 int layOneByOne(const QuarterFixed& f, QuarterRun& r, const std::unique_ptr<SnakePoint>* pts, int from, int to,
-                Segment* slots, int room) {
+                Segment* slots, int room, int& far) {
     QuarterRun at = r;
     int i = from;
     for (; i > to && at.rl >= 1 && at.count + 4 <= room; --i) {
@@ -52,13 +53,18 @@ int layOneByOne(const QuarterFixed& f, QuarterRun& r, const std::unique_ptr<Snak
             }
             length[k] = std::sqrt(ex * ex + ey * ey);
         }
-        // Renderer::spaceStep's sums, where each step places one image at most.
+        // Renderer::spaceStep's sums, where each step places one image at most: below 31/16
+        // spacings its count, the floor of the quotient, is 1.
         double after[4], run = at.travelled;
         bool place[4], bad = false;
         for (int k = 0; k < 4; ++k) {
             const double reach = run + length[k];
-            bad |= !(reach < 1.5 * f.sep);
+            bad |= !(reach < 1.9375 * f.sep);
             place[k] = reach >= f.sep && length[k] > 0;
+            if (!bad && place[k]) {
+                EXPECT_EQ(std::floor(reach / f.sep), 1.0) << reach << " over " << f.sep;
+                far += reach >= 1.5 * f.sep;
+            }
             run = reach - (place[k] ? f.sep : 0.0);
             after[k] = run;
         }
@@ -125,7 +131,7 @@ TEST(QuarterLay, Avx2BatchesLayWhatThePointByPointSumsLay) {
         double x1, y1, x2, y2;
     };
     const std::vector<Box> boxes{{-1e6, -1e6, 1e6, 1e6}, {-50, -80, 300, 40}, {0, 0, 0, 0}, {1e5, 1e5, 2e5, 2e5}};
-    int stopped = 0, whole = 0, laid = 0;
+    int stopped = 0, whole = 0, laid = 0, far = 0;
     // One run down a whole trail from its head, `first` spacings already travelled.
     const auto compare = [&](const std::vector<std::unique_ptr<SnakePoint>>& pts, const QuarterFixed& fixed, double first,
                              int room) {
@@ -134,7 +140,7 @@ TEST(QuarterLay, Avx2BatchesLayWhatThePointByPointSumsLay) {
         const QuarterRun start{head.xx, head.yy, head.xx, head.yy, head.xx, head.yy, first * fixed.sep, from + 2.5, 1, 0, 0};
         std::vector<Segment> one(4000), batched(4000);
         QuarterRun o = start, q = start;
-        const int oi = layOneByOne(fixed, o, pts.data(), from, -1, one.data(), room);
+        const int oi = layOneByOne(fixed, o, pts.data(), from, -1, one.data(), room, far);
         const int qi = layQuartersAvx2(fixed, q, pts.data(), from, -1, batched.data(), room);
         ASSERT_EQ(oi, qi);
         ASSERT_TRUE(sameRun(o, q));
@@ -164,7 +170,8 @@ TEST(QuarterLay, Avx2BatchesLayWhatThePointByPointSumsLay) {
             }
         }
     }
-    // Both ways of ending and real layouts were met.
+    // Both ways of ending, real layouts and steps that reach far past a spacing were met.
+    EXPECT_GT(far, 0);
     EXPECT_GT(stopped, 0);
     EXPECT_GT(whole, 0);
     EXPECT_GT(laid, 0);
