@@ -33,4 +33,7 @@ function(kv_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   kv_warnings(${name})
+  # The game's own code is optimised as in Release, with the debug info kept: -O3 takes about a
+  # tenth off the frame's processor time, mostly in the body layout and drawing loops.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O3>)
 endfunction()
