@@ -1,10 +1,12 @@
 #pragma once
 
 #include "game/world/Segment.h"
+#include "platform/core/Matrix.h"
 #include "platform/display/Image.h"
 #include "platform/display/QuadBatch.h"
 #include "render/TableAngle.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,19 @@ struct BodyImage {
     const Image* image = nullptr;
     double width = 0, height = 0;
     double sx = 0, sy = 0, cover = 0;
+};
+
+// A shadow ring of the body being drawn, worked out before any of them is drawn: the group of
+// segments it stands for (the first one and their alphas), then whether it is drawn, where, how
+// dark, the screen pixels of one of its texels and the rectangle of it (in its texels) that the
+// body images drawn over it hide.
+struct ShadowRing {
+    int j = 0;
+    std::array<double, 3> alphas{};
+    bool drawn = false;
+    Matrix m;
+    double alpha = 0, texel = 0;
+    TexelRect hole{};
 };
 
 // The image nodes that every frame positions and copies into the batches, one per picture and
@@ -41,6 +56,7 @@ struct ImageState {
     int sgc = 0;
     int sgp = 0;
     std::vector<BodyImage> body_images; // of the segments, once they are laid
+    std::vector<ShadowRing> shadow_rings; // the head's, then the trail's toward the head
     TurnCache turn_cache; // of the body steps' turns (bodyTurn)
     // Whether a body's layout may stop where the rest of its trail stays off screen; off only
     // to check that stopping there changes nothing that is drawn.
@@ -48,6 +64,9 @@ struct ImageState {
     // Whether runs of trail points are laid a batch at a time (layQuarters); off only to check
     // that the batches lay what the point-by-point layout lays.
     bool quick_lay = true;
+    // Whether shadow rings are worked out four at a time (layRingsAvx2); off only to check that
+    // they come out as one at a time.
+    bool quick_rings = true;
 };
 
 } // namespace kv

@@ -91,8 +91,10 @@ private:
     void spaceStep(double ax, double ay, double sx, double sy, double length, double sep, double& travelled);
     bool endsHere(const Snake& s, int i, double ax, double ay, double travelled, double offLength) const;
     double segmentScale(const Snake& s, int j) const;
-    void drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas, double pixels);
+    void layShadows(const Snake& s, int count, double pixels);
+    void shadowRing(const Snake& s, ShadowRing& ring, double pixels) const;
     TexelRect shadowHole(const Snake& s, int j, const Matrix& ring) const;
+    void drawShadow(const ShadowRing& ring);
     void bodyImageScale(const Snake& s, int j, double& sx, double& sy) const;
     void lookBodyImages(const Snake& s);
     void drawBodyImage(int j, double alpha, double pixels);

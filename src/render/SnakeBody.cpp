@@ -4,6 +4,8 @@
 #include "platform/display/Image.h"
 #include "platform/display/QuadBatch.h"
 #include "render/BodyLook.h"
+#include "render/QuarterLay.h"
+#include "render/ShadowLanes.h"
 #include "render/art/Pictures.h"
 
 #include <algorithm>
@@ -109,10 +111,8 @@ struct RingFrame {
     const double radius = cover / ring.scale;
     const double dx = seg.x - m.tx, dy = seg.y - m.ty;
     const double cx = (dx * m.a + dy * m.b) / ring.square, cy = (dx * m.c + dy * m.d) / ring.square;
-    // The smaller of the largest square's half side and the spacing; where the spacing is plainly
-    // the smaller (as along most bodies) the division would not change which one it is.
-    constexpr double kSlack = std::numbers::sqrt2 * (1 + 1e-9);
-    const double half = radius > ring.spacing * kSlack ? ring.spacing : std::min(radius / std::numbers::sqrt2, ring.spacing);
+    // The smaller of the largest square's half side and the spacing (kCoverSlack).
+    const double half = radius > ring.spacing * kCoverSlack ? ring.spacing : std::min(radius / std::numbers::sqrt2, ring.spacing);
     const double across = std::sqrt(radius * radius - half * half);
     return clampedRect(cx, cy, half, across, kShadowRingSide, kShadowRingSide);
 }
@@ -149,13 +149,14 @@ double Renderer::segmentScale(const Snake& s, int j) const {
 // alpha-weighted centre with their combined alpha looks like the group, at a fraction of the fill.
 // `pixels` is the screen area of a unit of the batch under an opaque body, 0 under one that shows
 // what lies under it.
-void Renderer::drawShadow(const Snake& s, int j, const std::array<double, kShadowGroup>& alphas, double pixels) {
-    if (!img.ksmc_ii) return;
+void Renderer::shadowRing(const Snake& s, ShadowRing& out, double pixels) const {
+    static_assert(std::tuple_size_v<decltype(out.alphas)> == kShadowGroup);
+    const int j = out.j;
     double weight = 0, x = 0, y = 0, width = 0, light = 1;
     const Segment* along = nullptr; // the trail's direction here: the middle segment's if it is drawn
     for (int i = 0; i < kShadowGroup && j + i < img.sgp; ++i) {
         const Segment& seg = img.segments[static_cast<size_t>(j + i)];
-        const double a = alphas[static_cast<size_t>(i)];
+        const double a = out.alphas[static_cast<size_t>(i)];
         if (!seg.iiv || a <= 0) continue;
         weight += a;
         x += a * seg.x;
@@ -164,7 +165,8 @@ void Renderer::drawShadow(const Snake& s, int j, const std::array<double, kShado
         light *= 1 - a;
         if (!along || i == 1) along = &seg;
     }
-    if (weight <= 0) return;
+    out.drawn = !(weight <= 0);
+    if (!out.drawn) return;
     const Image& ring = *img.ksmc_ii;
     const double scale = width / weight, mid = kShadowRingSide / 2.0;
     // The ring is round about its middle texel, so it can turn there without changing: turned
@@ -172,10 +174,35 @@ void Renderer::drawShadow(const Snake& s, int j, const std::array<double, kShado
     // A half turn looks the same too, and keeps a ring under a trail along x as it is.
     const double c = along->ca < 0 ? -along->ca : along->ca, sn = along->ca < 0 ? -along->sa : along->sa;
     const double px = x / weight + (mid - ring.pivotX) * scale, py = y / weight + (mid - ring.pivotY) * scale;
-    const Matrix m{c * scale, sn * scale, -sn * scale, c * scale, px - (c - sn) * scale * mid, py - (sn + c) * scale * mid};
-    const double texel = texelPixels(m, pixels);
-    const bool holds = mayHoldHole(texel, ring.texture().width(), ring.texture().height());
-    addAround(*d.snake_batch, ring, m, 1 - light, holds ? shadowHole(s, j, m) : TexelRect{0, 0, 0, 0}, texel);
+    out.m = {c * scale, sn * scale, -sn * scale, c * scale, px - (c - sn) * scale * mid, py - (sn + c) * scale * mid};
+    out.alpha = 1 - light;
+    out.texel = texelPixels(out.m, pixels);
+    const bool holds = mayHoldHole(out.texel, ring.texture().width(), ring.texture().height());
+    out.hole = holds ? shadowHole(s, j, out.m) : TexelRect{0, 0, 0, 0};
+}
+
+// The first `count` rings of shadow_rings, each from its group, before any is drawn: four at a
+// time where the processor has AVX2, the rings being independent of one another.
+void Renderer::layShadows(const Snake& s, int count, double pixels) {
+    ShadowRing* rings = img.shadow_rings.data();
+    if (!img.ksmc_ii) {
+        for (int r = 0; r < count; ++r) rings[r].drawn = false;
+        return;
+    }
+    if (img.quick_rings && hasAvx2()) {
+        const Image& ring = *img.ksmc_ii;
+        const RingBody body{img.segments.data(), img.body_images.data(), img.sgp, 29 * s.sc / 64, s.swell, s.sep,
+                            ring.pivotX, ring.pivotY, static_cast<double>(ring.texture().width()),
+                            static_cast<double>(ring.texture().height()), pixels, kHolePixels};
+        layRingsAvx2(body, rings, count);
+        return;
+    }
+    for (int r = 0; r < count; ++r) shadowRing(s, rings[r], pixels);
+}
+
+// A worked-out ring, into the snake batch.
+void Renderer::drawShadow(const ShadowRing& ring) {
+    if (ring.drawn) addAround(*d.snake_batch, *img.ksmc_ii, ring.m, ring.alpha, ring.hole, ring.texel);
 }
 
 // The rectangle of the shadow ring placed by `ring` (in its texels) that the opaque middles of
@@ -345,24 +372,35 @@ void Renderer::drawBody(Snake& s) {
     if (s.tsp > s.fsp && s.msp > s.ssp) boost = life * std::clamp((s.tsp - s.ssp) / (s.msp - s.ssp), 0.0, 1.0);
     double shade = a * (1 - boost);
 
-    // Shadows go in groups of neighbours (drawShadow): the head's under everything, then each
+    // Shadows go in groups of neighbours (shadowRing): the head's under everything, then each
     // group's trailing shadow under the images from its first segment's third on toward the head.
     const int top = std::min(8, g - 1);
-    auto group = [](int j, auto alpha) {
+    const auto group = [](int j, auto alpha) {
         std::array<double, kShadowGroup> alphas{};
         for (int i = 0; i < kShadowGroup; ++i) alphas[static_cast<size_t>(i)] = alpha(j + i);
-        return alphas;
+        return ShadowRing{j, alphas};
     };
-    auto headShade = [&](int j) { return j <= top ? shade * 0.1 * (1 - j / 9.0) : 0.0; };
+    const auto headShade = [&](int j) { return j <= top ? shade * 0.1 * (1 - j / 9.0) : 0.0; };
+    const auto trailShade = [&](int k) { return k > g - 3 ? 0.0 : k < 9 ? shade * 0.1 * k / 9 : shade * 0.1; };
+    // The head's groups from `first` down to 0, then the trail's from `last` down to 0, each
+    // drawn under the image two segments toward the tail from its first one.
+    const int first = top - top % kShadowGroup, last = g - 3 - (g - 3) % kShadowGroup;
+    const int heads = first / kShadowGroup + 1, count = heads + (g >= 3 ? last / kShadowGroup + 1 : 0);
+    if (img.shadow_rings.size() < static_cast<size_t>(count)) img.shadow_rings.resize(static_cast<size_t>(count));
+    for (int r = 0; r < count; ++r) {
+        const int j = r < heads ? first - r * kShadowGroup : last - (r - heads) * kShadowGroup;
+        img.shadow_rings[static_cast<size_t>(r)] = r < heads ? group(j, headShade) : group(j, trailShade);
+    }
     // An opaque body hides the middles of what it covers, and a hole pays by the pixels it
     // spares: the screen pixels of a unit of the batch, 0 where nothing is hidden. Worked out
     // once, for every image.
     const double pixels = s.rbl > 0 && opaque(a, *d.snake_batch) ? pixelArea(*d.snake_batch) : 0;
     lookBodyImages(s);
-    for (int j = top - top % kShadowGroup; j >= 0; j -= kShadowGroup) drawShadow(s, j, group(j, headShade), pixels);
-    auto trailShade = [&](int k) { return k > g - 3 ? 0.0 : k < 9 ? shade * 0.1 * k / 9 : shade * 0.1; };
+    layShadows(s, count, pixels);
+    int r = 0;
+    for (; r < heads; ++r) drawShadow(img.shadow_rings[static_cast<size_t>(r)]);
     for (int j = g - 1; j >= 0; --j) {
-        if (int k = j - 2; k >= 0 && k % kShadowGroup == 0) drawShadow(s, k, group(k, trailShade), pixels);
+        if (int k = j - 2; k >= 0 && k % kShadowGroup == 0) drawShadow(img.shadow_rings[static_cast<size_t>(r++)]);
         drawBodyImage(j, a, pixels);
     }
     if (s.antenna) drawAntenna(s, g, a);
