@@ -375,10 +375,9 @@ void Renderer::drawBody(Snake& s) {
     // Shadows go in groups of neighbours (shadowRing): the head's under everything, then each
     // group's trailing shadow under the images from its first segment's third on toward the head.
     const int top = std::min(8, g - 1);
-    const auto group = [](int j, auto alpha) {
-        std::array<double, kShadowGroup> alphas{};
-        for (int i = 0; i < kShadowGroup; ++i) alphas[static_cast<size_t>(i)] = alpha(j + i);
-        return ShadowRing{j, alphas};
+    const auto group = [](ShadowRing& ring, int j, auto alpha) {
+        ring.j = j;
+        for (int i = 0; i < kShadowGroup; ++i) ring.alphas[static_cast<size_t>(i)] = alpha(j + i);
     };
     const auto headShade = [&](int j) { return j <= top ? shade * 0.1 * (1 - j / 9.0) : 0.0; };
     const auto trailShade = [&](int k) { return k > g - 3 ? 0.0 : k < 9 ? shade * 0.1 * k / 9 : shade * 0.1; };
@@ -388,8 +387,9 @@ void Renderer::drawBody(Snake& s) {
     const int heads = first / kShadowGroup + 1, count = heads + (g >= 3 ? last / kShadowGroup + 1 : 0);
     if (img.shadow_rings.size() < static_cast<size_t>(count)) img.shadow_rings.resize(static_cast<size_t>(count));
     for (int r = 0; r < count; ++r) {
-        const int j = r < heads ? first - r * kShadowGroup : last - (r - heads) * kShadowGroup;
-        img.shadow_rings[static_cast<size_t>(r)] = r < heads ? group(j, headShade) : group(j, trailShade);
+        ShadowRing& ring = img.shadow_rings[static_cast<size_t>(r)];
+        if (r < heads) group(ring, first - r * kShadowGroup, headShade);
+        else group(ring, last - (r - heads) * kShadowGroup, trailShade);
     }
     // An opaque body hides the middles of what it covers, and a hole pays by the pixels it
     // spares: the screen pixels of a unit of the batch, 0 where nothing is hidden. Worked out
