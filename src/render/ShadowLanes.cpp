@@ -11,6 +11,7 @@ namespace kv {
 #if defined(__x86_64__) && defined(__GNUC__)
 namespace {
 #define KV_AVX2 __attribute__((target("avx2")))
+#define KV_LANE __attribute__((target("avx2"), always_inline)) inline
 // Four rings, one a lane. Each lane does what Renderer::shadowRing does for its ring, in the same
 // order and without fused multiply-adds; where the one-by-one way skips a step, a lane does it
 // and keeps what it had.
@@ -64,20 +65,36 @@ KV_AVX2 D clamp(D v) {
     return pick(_mm256_cmp_pd(most, low, _CMP_LT_OQ), most, low);
 }
 
-// As coverInRing, for segment j[r] + offset of each lane's ring; none where it is not drawn.
-KV_AVX2 Rects cover(const RingBody& body, const int (&j)[4], int offset, const Frames& m, D square, D scale, D spacing) {
-    const Segment* seg[4];
-    const BodyImage* look[4];
-    for (int r = 0; r < 4; ++r) {
-        const int k = j[r] + offset;
-        const bool in = k >= 0 && k < body.count;
-        seg[r] = in ? &body.segments[k] : &kNoSegment;
-        look[r] = in ? &body.looks[k] : &kNoLook;
+// The segments from two before each lane's ring's first one to two after it (none past either
+// end of the body), their images, and where they lie: both the ring's centre and its covers
+// are worked out from them.
+struct Around {
+    const Segment* seg[5][4];
+    const BodyImage* look[5][4];
+    D x[5], y[5];
+};
+KV_LANE void around(const RingBody& body, const int (&j)[4], Around& at) {
+    for (int o = 0; o < 5; ++o) {
+        for (int r = 0; r < 4; ++r) {
+            const int k = j[r] + o - 2;
+            const bool in = k >= 0 && k < body.count;
+            at.seg[o][r] = in ? &body.segments[k] : &kNoSegment;
+            at.look[o][r] = in ? &body.looks[k] : &kNoLook;
+        }
+        const Segment* const(&seg)[4] = at.seg[o];
+        at.x[o] = lanes(seg[0]->x, seg[1]->x, seg[2]->x, seg[3]->x);
+        at.y[o] = lanes(seg[0]->y, seg[1]->y, seg[2]->y, seg[3]->y);
     }
+}
+
+// As coverInRing, for the segment `offset` after each lane's ring's first one; none where it is
+// not drawn.
+KV_LANE Rects cover(const Around& at, int offset, const Frames& m, D square, D scale, D spacing) {
+    const int o = offset + 2;
+    const BodyImage* const(&look)[4] = at.look[o];
     const D drawn = where(look[0]->image, look[1]->image, look[2]->image, look[3]->image);
     const D radius = lanes(look[0]->cover, look[1]->cover, look[2]->cover, look[3]->cover) / scale;
-    const D dx = lanes(seg[0]->x, seg[1]->x, seg[2]->x, seg[3]->x) - m.tx;
-    const D dy = lanes(seg[0]->y, seg[1]->y, seg[2]->y, seg[3]->y) - m.ty;
+    const D dx = at.x[o] - m.tx, dy = at.y[o] - m.ty;
     const D cx = (dx * m.a + dy * m.b) / square, cy = (dx * m.c + dy * m.d) / square;
     const D plain = _mm256_cmp_pd(radius, spacing * all(kCoverSlack), _CMP_GT_OQ);
     D half = spacing;
@@ -92,7 +109,7 @@ KV_AVX2 Rects cover(const RingBody& body, const int (&j)[4], int offset, const F
 }
 
 // As joined, in the lanes where `joining`.
-KV_AVX2 void join(Rects& hole, D& holeArea, const Rects& b, D joining) {
+KV_LANE void join(Rects& hole, D& holeArea, const Rects& b, D joining) {
     const Rects& a = hole;
     const Rects low{pick(_mm_cmplt_ps(b.x0, a.x0), b.x0, a.x0), pick(_mm_cmplt_ps(b.y0, a.y0), b.y0, a.y0),
                     pick(_mm_cmplt_ps(b.x1, a.x1), b.x1, a.x1), pick(_mm_cmplt_ps(b.y1, a.y1), b.y1, a.y1)};
@@ -112,13 +129,13 @@ KV_AVX2 void join(Rects& hole, D& holeArea, const Rects& b, D joining) {
 }
 
 // As Renderer::shadowHole, in the lanes where `live` (none elsewhere).
-KV_AVX2 Rects holes(const RingBody& body, const int (&j)[4], const Frames& m, D live) {
+KV_LANE Rects holes(const RingBody& body, const Around& at, const Frames& m, D live) {
     const D square = m.a * m.a + m.b * m.b, scale = _mm256_sqrt_pd(square);
     const D spacing = all(0.5 * body.sep) / scale + all(1);
-    Rects hole = cover(body, j, 1, m, square, scale, spacing);
+    Rects hole = cover(at, 1, m, square, scale, spacing);
     D holeArea = area(hole);
     const D joining = _mm256_cmp_pd(holeArea, _mm256_setzero_pd(), _CMP_NEQ_UQ);
-    for (int offset : {2, 0, -1, -2}) join(hole, holeArea, cover(body, j, offset, m, square, scale, spacing), joining);
+    for (int offset : {2, 0, -1, -2}) join(hole, holeArea, cover(at, offset, m, square, scale, spacing), joining);
     const Rects none{_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
     return pick(live, hole, none);
 }
@@ -130,19 +147,20 @@ KV_AVX2 void layFour(const RingBody& body, ShadowRing* rings, int n) {
     const ShadowRing* ring[4] = {&rings[0], &rings[n > 1 ? 1 : 0], &rings[n > 2 ? 2 : 0], &rings[n > 3 ? 3 : 0]};
     const D zero = _mm256_setzero_pd(), one = all(1);
     D weight = zero, x = zero, y = zero, width = zero, light = one, ca = zero, sa = zero, along = zero;
+    Around at;
+    around(body, j, at);
     for (int i = 0; i < 3; ++i) {
-        const Segment* seg[4];
+        const Segment* const(&seg)[4] = at.seg[i + 2];
         double w[4];
         for (int r = 0; r < 4; ++r) {
             const int k = j[r] + i;
-            seg[r] = k < body.count ? &body.segments[k] : &kNoSegment;
             w[r] = k < 4 ? body.base * (1 + (4 - k) * body.swell) : body.base;
         }
         const D a = lanes(ring[0]->alphas[i], ring[1]->alphas[i], ring[2]->alphas[i], ring[3]->alphas[i]);
         const D use = both(where(seg[0]->iiv, seg[1]->iiv, seg[2]->iiv, seg[3]->iiv), _mm256_cmp_pd(a, zero, _CMP_NLE_UQ));
         weight = weight + zeroUnless(use, a);
-        x = x + zeroUnless(use, a * lanes(seg[0]->x, seg[1]->x, seg[2]->x, seg[3]->x));
-        y = y + zeroUnless(use, a * lanes(seg[0]->y, seg[1]->y, seg[2]->y, seg[3]->y));
+        x = x + zeroUnless(use, a * at.x[i + 2]);
+        y = y + zeroUnless(use, a * at.y[i + 2]);
         width = width + zeroUnless(use, a * lanes(w[0], w[1], w[2], w[3]));
         light = light * pick(use, one - a, one);
         // The trail's direction: the first drawn segment's, the middle one's where it is drawn.
@@ -163,7 +181,7 @@ KV_AVX2 void layFour(const RingBody& body, ShadowRing* rings, int n) {
     const D flat = both(_mm256_cmp_pd(m.a, zero, _CMP_EQ_OQ), _mm256_cmp_pd(m.b, zero, _CMP_EQ_OQ));
     const D live = _mm256_andnot_pd(flat, both(drawn, holds));
     const __m128 nothing = _mm_setzero_ps();
-    const Rects hole = _mm256_movemask_pd(live) ? holes(body, j, m, live) : Rects{nothing, nothing, nothing, nothing};
+    const Rects hole = _mm256_movemask_pd(live) ? holes(body, at, m, live) : Rects{nothing, nothing, nothing, nothing};
 
     alignas(32) double out[8][4];
     alignas(16) float edges[4][4];
