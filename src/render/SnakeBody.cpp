@@ -143,7 +143,8 @@ double Renderer::segmentScale(const Snake& s, int j) const {
     return j < 4 ? base * (1 + (4 - j) * s.swell) : base;
 }
 
-// The shadows of segments j to j + kShadowGroup - 1 (alphas[i] for segment j + i) as one ring.
+// The shadows of the ring's group, segments j to j + kShadowGroup - 1 (alphas[i] for segment
+// j + i), as one ring.
 // Black rings darken by multiplying what lies under them, and neighbouring rings overlap almost
 // wholly (they are three times as wide as the spacing), so one ring at the group's
 // alpha-weighted centre with their combined alpha looks like the group, at a fraction of the fill.
