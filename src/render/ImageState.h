@@ -5,18 +5,29 @@
 #include "platform/display/QuadBatch.h"
 #include "render/TableAngle.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace kv {
 
 // A body image as the snake being drawn lays it: its colour's picture (none where it is not
-// drawn), the picture's size in units, its scale, and the radius of its opaque middle in the
-// batch's units.
+// drawn), the radius of its opaque middle in the batch's units, the picture's pivot and size in
+// units, and its scale. In this order, four at a time load as two rows of four each.
 struct BodyImage {
     const Image* image = nullptr;
+    double cover = 0;
+    double pivotX = 0, pivotY = 0;
     double width = 0, height = 0;
-    double sx = 0, sy = 0, cover = 0;
+    double sx = 0, sy = 0;
+};
+
+// Where a body image goes in the batch: its transform as the batch takes it, and the rectangle
+// of its texels that the next image hides, drawn around (`around` nonzero) where that pays.
+struct alignas(16) ImagePlace {
+    QuadMap map;
+    TexelRect hole;
+    uint32_t around;
 };
 
 // The image nodes that every frame positions and copies into the batches, one per picture and
@@ -41,6 +52,7 @@ struct ImageState {
     int sgc = 0;
     int sgp = 0;
     std::vector<BodyImage> body_images; // of the segments, once they are laid
+    std::vector<ImagePlace> image_places; // of the body images, once they are looked up
     TurnCache turn_cache; // of the body steps' turns (bodyTurn)
     // Whether a body's layout may stop where the rest of its trail stays off screen; off only
     // to check that stopping there changes nothing that is drawn.
@@ -48,6 +60,9 @@ struct ImageState {
     // Whether runs of trail points are laid a batch at a time (layQuarters); off only to check
     // that the batches lay what the point-by-point layout lays.
     bool quick_lay = true;
+    // Whether body images are placed four at a time (placeImageLanes); off only to check that
+    // the lanes place what one at a time places.
+    bool quick_place = true;
 };
 
 } // namespace kv

@@ -4,6 +4,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/QuadBatch.h"
 #include "render/BodyLook.h"
+#include "render/ImageLanes.h"
 #include "render/art/Pictures.h"
 
 #include <algorithm>
@@ -31,9 +32,6 @@ Matrix turned(const Image& image, const Segment& seg, double scaleX, double scal
     return {c * scaleX, s * scaleX, -s * scaleY, c * scaleY, c * lx + -s * ly + seg.x, s * lx + c * ly + seg.y};
 }
 bool empty(const TexelRect& r) { return r.x1 <= r.x0 || r.y1 <= r.y0; }
-// The screen pixels a hole must spare to pay for drawing an image as four parts around it: the
-// renderer sets up three more quads, in about the time a software one fills a few hundred pixels.
-constexpr double kHolePixels = 256;
 double area(const TexelRect& r) { return empty(r) ? 0 : double{r.x1 - r.x0} * double{r.y1 - r.y0}; }
 // The screen pixels that one unit of area placed by `m` covers, `pixels` those of one unit of
 // the batch's own.
@@ -221,6 +219,8 @@ void Renderer::lookBodyImages(const Snake& s) {
             width = last->texture().width();
             height = last->texture().height();
         }
+        look.pivotX = look.image->pivotX;
+        look.pivotY = look.image->pivotY;
         look.width = width;
         look.height = height;
         bodyImageScale(s, j, look.sx, look.sy);
@@ -228,14 +228,36 @@ void Renderer::lookBodyImages(const Snake& s) {
     }
 }
 
-// Segment j's body image; `pixels` as for drawShadow.
-void Renderer::drawBodyImage(int j, double alpha, double pixels) {
+// Where each looked-up body image goes (placeBodyImage), worked out before any is drawn: four at
+// a time where the processor can, the head and a remainder one at a time.
+void Renderer::placeBodyImages(double pixels) {
+    if (img.image_places.size() < img.body_images.size()) img.image_places.resize(img.body_images.size());
+    auto one = [&](int j) {
+        if (img.body_images[static_cast<size_t>(j)].image) img.image_places[static_cast<size_t>(j)] = placeBodyImage(j, pixels);
+    };
+    if (img.sgp < 1) return;
+    one(0);
+    int j = img.quick_place ? placeImageLanes(img.segments.data(), img.body_images.data(), 1, img.sgp, pixels, img.image_places.data()) : 1;
+    for (; j < img.sgp; ++j) one(j);
+}
+
+// Segment j's body image placed, with the hole that the next image leaves where drawing around
+// it pays (as addAround weighs it); `pixels` as for drawShadow.
+ImagePlace Renderer::placeBodyImage(int j, double pixels) const {
+    const BodyImage& look = img.body_images[static_cast<size_t>(j)];
+    const Matrix m = turned(*look.image, img.segments[static_cast<size_t>(j)], look.sx, look.sy);
+    const double texel = texelPixels(m, pixels);
+    const TexelRect hole = mayHoldHole(texel, look.width, look.height) ? bodyHole(j) : TexelRect{0, 0, 0, 0};
+    return {quadMap(m), hole, area(hole) * texel < kHolePixels ? 0u : ~0u};
+}
+
+// Segment j's body image as placed.
+void Renderer::drawBodyImage(int j, double alpha) {
     const BodyImage& look = img.body_images[static_cast<size_t>(j)];
     if (!look.image) return;
-    const Image& image = *look.image;
-    const Matrix m = turned(image, img.segments[static_cast<size_t>(j)], look.sx, look.sy);
-    const double texel = texelPixels(m, pixels);
-    addAround(*d.snake_batch, image, m, alpha, mayHoldHole(texel, look.width, look.height) ? bodyHole(j) : TexelRect{0, 0, 0, 0}, texel);
+    const ImagePlace& place = img.image_places[static_cast<size_t>(j)];
+    if (place.around) d.snake_batch->addAround(*look.image, place.map, alpha, place.hole);
+    else d.snake_batch->addQuad(*look.image, place.map, alpha);
 }
 
 // The rectangle of segment j's body image (in its texels) that the opaque middle of the next
@@ -359,11 +381,12 @@ void Renderer::drawBody(Snake& s) {
     // once, for every image.
     const double pixels = s.rbl > 0 && opaque(a, *d.snake_batch) ? pixelArea(*d.snake_batch) : 0;
     lookBodyImages(s);
+    placeBodyImages(pixels);
     for (int j = top - top % kShadowGroup; j >= 0; j -= kShadowGroup) drawShadow(s, j, group(j, headShade), pixels);
     auto trailShade = [&](int k) { return k > g - 3 ? 0.0 : k < 9 ? shade * 0.1 * k / 9 : shade * 0.1; };
     for (int j = g - 1; j >= 0; --j) {
         if (int k = j - 2; k >= 0 && k % kShadowGroup == 0) drawShadow(s, k, group(k, trailShade), pixels);
-        drawBodyImage(j, a, pixels);
+        drawBodyImage(j, a);
     }
     if (s.antenna) drawAntenna(s, g, a);
     drawGlows(s, g, a, boost);

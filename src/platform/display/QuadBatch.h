@@ -15,6 +15,15 @@ struct TexelRect {
     float x0, y0, x1, y1;
 };
 
+// A transform as a batch applies it to the corners of its quads, in the floats they are kept in.
+struct QuadMap {
+    float a, b, c, d, tx, ty;
+};
+inline QuadMap quadMap(const Matrix& m) {
+    return {static_cast<float>(m.a), static_cast<float>(m.b), static_cast<float>(m.c),
+            static_cast<float>(m.d), static_cast<float>(m.tx), static_cast<float>(m.ty)};
+}
+
 // One quad kept by a batch, in the batch's own coordinates: corners in the order top-left,
 // top-right, bottom-left, bottom-right of the image it came from.
 struct BatchQuad {
@@ -42,20 +51,22 @@ public:
     // final alpha. The first quad picks the texture; a quad of another texture is refused
     // (returns false) because the run is drawn with a single texture.
     // Defined here: the game adds thousands of these a frame, each from another file.
-    bool add(const Image& image, const Matrix& toRun, float alpha) {
+    bool add(const Image& image, const Matrix& toRun, float alpha) { return add(image, quadMap(toRun), alpha); }
+    // The same with the transform already in floats.
+    bool add(const Image& image, const QuadMap& m, float alpha) {
         const TextureRegion& r = image.texture();
         if (!accepts(r.texture())) return false;
-        float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
-        float a = static_cast<float>(toRun.a), b = static_cast<float>(toRun.b);
-        float c = static_cast<float>(toRun.c), d = static_cast<float>(toRun.d);
-        float tx = static_cast<float>(toRun.tx), ty = static_cast<float>(toRun.ty);
-        const float x1 = a * w + tx, y1 = b * w + ty, x2 = c * h + tx, y2 = d * h + ty;
-        *room(1) = {{tx, x1, x2, x1 + x2 - tx}, {ty, y1, y2, y1 + y2 - ty}, r.u0(), r.v0(), r.u1(), r.v1(), image.color, alpha};
+        const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
+        const float x1 = m.a * w + m.tx, y1 = m.b * w + m.ty, x2 = m.c * h + m.tx, y2 = m.d * h + m.ty;
+        *room(1) = {{m.tx, x1, x2, x1 + x2 - m.tx}, {m.ty, y1, y2, y1 + y2 - m.ty}, r.u0(), r.v0(), r.u1(), r.v1(), image.color, alpha};
         return true;
     }
     // The image without the rectangle `hole` of its texels (from its region's top-left): four
     // parts around it, a band above, a piece on either side and a band below.
-    bool addAround(const Image& image, const Matrix& toRun, float alpha, const TexelRect& hole);
+    bool addAround(const Image& image, const Matrix& toRun, float alpha, const TexelRect& hole) {
+        return addAround(image, quadMap(toRun), alpha, hole);
+    }
+    bool addAround(const Image& image, const QuadMap& toRun, float alpha, const TexelRect& hole);
     // Adds every quad of `other`, mapped by `toRun`, its alphas scaled by `alpha`.
     bool add(const QuadRun& other, const Matrix& toRun, float alpha);
 
@@ -101,12 +112,16 @@ public:
     bool addImage(const Image& image, double parentAlpha, const Matrix& parent);
     // The image's texture and tint mapped by `toBatch` alone, at `quadAlpha`: the image's own place,
     // turn, scale, pivot and alpha are left out, for a caller that works out the whole transform.
-    bool addQuad(const Image& image, const Matrix& toBatch, double quadAlpha) {
+    bool addQuad(const Image& image, const Matrix& toBatch, double quadAlpha) { return addQuad(image, quadMap(toBatch), quadAlpha); }
+    bool addQuad(const Image& image, const QuadMap& toBatch, double quadAlpha) {
         const bool first = run_.empty();
         return added(run_.add(image, toBatch, static_cast<float>(quadAlpha)), image, first);
     }
     // The same as addQuad without the rectangle `hole` of its texels (QuadRun::addAround).
-    bool addAround(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& hole);
+    bool addAround(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& hole) {
+        return addAround(image, quadMap(toBatch), quadAlpha, hole);
+    }
+    bool addAround(const Image& image, const QuadMap& toBatch, double quadAlpha, const TexelRect& hole);
 
     // The quads held, their texture and the run they are kept in; reserve makes room for a fill.
     int numQuads() const { return static_cast<int>(run_.quads().size()); }
