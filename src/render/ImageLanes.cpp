@@ -1,6 +1,7 @@
 #include "render/ImageLanes.h"
 
 #include "render/QuarterLay.h"
+#include "render/art/Pictures.h"
 
 #include <cstddef>
 #include <numbers>
@@ -105,11 +106,39 @@ KV_AVX2 int placeImagesAvx2(const Segment* segments, const BodyImage* looks, int
     return j;
 }
 
+// sx is the width mirrored, sy the width less (j - points) / pool where stretched; the cover is
+// kBodyCoverRadius times the smaller of their sizes, as std::min picks.
+KV_AVX2 int scaleImagesAvx2(BodyImage* looks, int from, int count, double width, bool stretch, int points, int pool) {
+    const __m256d sign = _mm256_set1_pd(-0.0), w = _mm256_set1_pd(width), sx = _mm256_xor_pd(w, sign);
+    const __m256d radius = _mm256_set1_pd(kBodyCoverRadius), size = _mm256_andnot_pd(sign, sx);
+    const __m256d step = _mm256_set1_pd(4), images = _mm256_set1_pd(pool);
+    // The distances j - points are small whole numbers: as doubles they count on exactly.
+    __m256d along = _mm256_setr_pd(from - points, from + 1 - points, from + 2 - points, from + 3 - points);
+    int j = from;
+    for (; j + 4 <= count; j += 4, along = _mm256_add_pd(along, step)) {
+        const __m256d sy = stretch ? _mm256_sub_pd(w, _mm256_div_pd(along, images)) : w;
+        const __m256d cover = _mm256_mul_pd(radius, _mm256_min_pd(_mm256_andnot_pd(sign, sy), size));
+        const __m256d low = _mm256_unpacklo_pd(sx, sy), high = _mm256_unpackhi_pd(sx, sy);
+        alignas(32) double covers[4];
+        _mm256_store_pd(covers, cover);
+        _mm_storeu_pd(&looks[j].sx, _mm256_castpd256_pd128(low));
+        _mm_storeu_pd(&looks[j + 1].sx, _mm256_castpd256_pd128(high));
+        _mm_storeu_pd(&looks[j + 2].sx, _mm256_extractf128_pd(low, 1));
+        _mm_storeu_pd(&looks[j + 3].sx, _mm256_extractf128_pd(high, 1));
+        for (int i = 0; i < 4; ++i) looks[j + i].cover = covers[i];
+    }
+    return j;
+}
+
 int placeImageLanes(const Segment* segments, const BodyImage* looks, int from, int count, double pixels, ImagePlace* places) {
     return hasAvx2() ? placeImagesAvx2(segments, looks, from, count, pixels, places) : from;
 }
+int scaleImageLanes(BodyImage* looks, int from, int count, double width, bool stretch, int points, int pool) {
+    return hasAvx2() ? scaleImagesAvx2(looks, from, count, width, stretch, points, pool) : from;
+}
 #else
 int placeImageLanes(const Segment*, const BodyImage*, int from, int, double, ImagePlace*) { return from; }
+int scaleImageLanes(BodyImage*, int from, int, double, bool, int, int) { return from; }
 #endif
 
 } // namespace kv

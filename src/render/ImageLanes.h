@@ -16,4 +16,11 @@ constexpr double kHolePixels = 256;
 // place: a remainder of under four, and everything without AVX2, is left to one at a time.
 int placeImageLanes(const Segment* segments, const BodyImage* looks, int from, int count, double pixels, ImagePlace* places);
 
+// Scales body images `from` on (from >= 4, past the head's swell) four at a time, as
+// Renderer::bodyImageScale scales each and lookBodyImages takes its opaque middle, to the bit:
+// `width` is their segments' scale, and where `stretch` they stretch across the trail by their
+// distance from the `points`'th image over `pool` images. Every image's scale is written,
+// whether or not it is drawn. Gives the next image to scale, as placeImageLanes does.
+int scaleImageLanes(BodyImage* looks, int from, int count, double width, bool stretch, int points, int pool);
+
 } // namespace kv

@@ -201,13 +201,18 @@ TexelRect Renderer::shadowHole(const Snake& s, int j, const Matrix& ring) const 
     return rect(hole.edges);
 }
 
-// Each laid segment's body image, its size and scale, worked out once for the image and the
-// holes that its neighbours and the shadows under it leave out. Neighbours mostly share a
-// colour, so the size is read again only where the picture changes.
+// Each laid segment's body image, its pivot, size and scale, worked out once for the image and
+// the holes that its neighbours and the shadows under it leave out. Neighbours mostly share a
+// colour, so the picture's own values are read again only where it changes. Past the head's
+// swell the images are scaled four at a time where the processor can.
 void Renderer::lookBodyImages(const Snake& s) {
     if (img.body_images.size() < img.segments.size()) img.body_images.resize(img.segments.size());
+    const int points = static_cast<int>(s.pts.size());
+    const int scaled = img.quick_place && img.sgp > 4 ? scaleImageLanes(img.body_images.data(), 4, img.sgp, segmentScale(s, 4),
+                                                                        points > 40 && img.sgc > 0, points, img.sgc)
+                                                      : 0;
     const Image* last = nullptr;
-    double width = 0, height = 0;
+    double pivotX = 0, pivotY = 0, width = 0, height = 0;
     for (int j = 0, colour = 0; j < img.sgp; ++j, colour = colour + 1 < s.rbl ? colour + 1 : 0) {
         BodyImage& look = img.body_images[static_cast<size_t>(j)];
         look.image = img.segments[static_cast<size_t>(j)].iiv && s.rbl > 0
@@ -216,13 +221,16 @@ void Renderer::lookBodyImages(const Snake& s) {
         if (!look.image) continue;
         if (look.image != last) {
             last = look.image;
+            pivotX = last->pivotX;
+            pivotY = last->pivotY;
             width = last->texture().width();
             height = last->texture().height();
         }
-        look.pivotX = look.image->pivotX;
-        look.pivotY = look.image->pivotY;
+        look.pivotX = pivotX;
+        look.pivotY = pivotY;
         look.width = width;
         look.height = height;
+        if (j >= 4 && j < scaled) continue;
         bodyImageScale(s, j, look.sx, look.sy);
         look.cover = kBodyCoverRadius * std::min(std::abs(look.sx), std::abs(look.sy));
     }
