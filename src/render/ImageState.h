@@ -13,13 +13,15 @@ namespace kv {
 
 // A body image as the snake being drawn lays it: its colour's picture (none where it is not
 // drawn), the radius of its opaque middle in the batch's units, the picture's pivot and size in
-// units, and its scale. In this order, four at a time load as two rows of four each.
+// units, its scale, and the picture's region as its quads take it. In this order, the first
+// eight of four images at a time load as two rows of four each.
 struct BodyImage {
     const Image* image = nullptr;
     double cover = 0;
     double pivotX = 0, pivotY = 0;
     double width = 0, height = 0;
     double sx = 0, sy = 0;
+    QuadRegion region{};
 };
 
 // Where a body image goes in the batch: its transform as the batch takes it, and the rectangle

@@ -213,6 +213,7 @@ void Renderer::lookBodyImages(const Snake& s) {
                                                       : 0;
     const Image* last = nullptr;
     double pivotX = 0, pivotY = 0, width = 0, height = 0;
+    QuadRegion region{};
     for (int j = 0, colour = 0; j < img.sgp; ++j, colour = colour + 1 < s.rbl ? colour + 1 : 0) {
         BodyImage& look = img.body_images[static_cast<size_t>(j)];
         look.image = img.segments[static_cast<size_t>(j)].iiv && s.rbl > 0
@@ -225,7 +226,9 @@ void Renderer::lookBodyImages(const Snake& s) {
             pivotY = last->pivotY;
             width = last->texture().width();
             height = last->texture().height();
+            region = quadRegion(last->texture());
         }
+        look.region = region;
         look.pivotX = pivotX;
         look.pivotY = pivotY;
         look.width = width;
@@ -264,8 +267,8 @@ void Renderer::drawBodyImage(int j, double alpha) {
     const BodyImage& look = img.body_images[static_cast<size_t>(j)];
     if (!look.image) return;
     const ImagePlace& place = img.image_places[static_cast<size_t>(j)];
-    if (place.around) d.snake_batch->addAround(*look.image, place.map, alpha, place.hole);
-    else d.snake_batch->addQuad(*look.image, place.map, alpha);
+    if (place.around) d.snake_batch->addAround(*look.image, place.map, look.region, alpha, place.hole);
+    else d.snake_batch->addQuad(*look.image, place.map, look.region, alpha);
 }
 
 // The rectangle of segment j's body image (in its texels) that the opaque middle of the next

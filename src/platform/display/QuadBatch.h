@@ -24,6 +24,17 @@ inline QuadMap quadMap(const Matrix& m) {
             static_cast<float>(m.d), static_cast<float>(m.tx), static_cast<float>(m.ty)};
 }
 
+// An image's region as its quads take it: its size in units, and how far u and v go per unit
+// across and down (for the parts around a hole). Worked out once for an image drawn many times,
+// it spares the divisions for each quad.
+struct QuadRegion {
+    float w, h, du, dv;
+};
+inline QuadRegion quadRegion(const TextureRegion& r) {
+    const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
+    return {w, h, w > 0 ? (r.u1() - r.u0()) / w : 0, h > 0 ? (r.v1() - r.v0()) / h : 0};
+}
+
 // One quad kept by a batch, in the batch's own coordinates: corners in the order top-left,
 // top-right, bottom-left, bottom-right of the image it came from.
 struct BatchQuad {
@@ -51,12 +62,14 @@ public:
     // final alpha. The first quad picks the texture; a quad of another texture is refused
     // (returns false) because the run is drawn with a single texture.
     // Defined here: the game adds thousands of these a frame, each from another file.
-    bool add(const Image& image, const Matrix& toRun, float alpha) { return add(image, quadMap(toRun), alpha); }
-    // The same with the transform already in floats.
-    bool add(const Image& image, const QuadMap& m, float alpha) {
+    bool add(const Image& image, const Matrix& toRun, float alpha) {
+        return add(image, quadMap(toRun), quadRegion(image.texture()), alpha);
+    }
+    // The same with the transform in floats and the image's region as worked out before.
+    bool add(const Image& image, const QuadMap& m, const QuadRegion& region, float alpha) {
         const TextureRegion& r = image.texture();
         if (!accepts(r.texture())) return false;
-        const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
+        const float w = region.w, h = region.h;
         const float x1 = m.a * w + m.tx, y1 = m.b * w + m.ty, x2 = m.c * h + m.tx, y2 = m.d * h + m.ty;
         *room(1) = {{m.tx, x1, x2, x1 + x2 - m.tx}, {m.ty, y1, y2, y1 + y2 - m.ty}, r.u0(), r.v0(), r.u1(), r.v1(), image.color, alpha};
         return true;
@@ -64,9 +77,9 @@ public:
     // The image without the rectangle `hole` of its texels (from its region's top-left): four
     // parts around it, a band above, a piece on either side and a band below.
     bool addAround(const Image& image, const Matrix& toRun, float alpha, const TexelRect& hole) {
-        return addAround(image, quadMap(toRun), alpha, hole);
+        return addAround(image, quadMap(toRun), quadRegion(image.texture()), alpha, hole);
     }
-    bool addAround(const Image& image, const QuadMap& toRun, float alpha, const TexelRect& hole);
+    bool addAround(const Image& image, const QuadMap& toRun, const QuadRegion& region, float alpha, const TexelRect& hole);
     // Adds every quad of `other`, mapped by `toRun`, its alphas scaled by `alpha`.
     bool add(const QuadRun& other, const Matrix& toRun, float alpha);
 
@@ -112,16 +125,19 @@ public:
     bool addImage(const Image& image, double parentAlpha, const Matrix& parent);
     // The image's texture and tint mapped by `toBatch` alone, at `quadAlpha`: the image's own place,
     // turn, scale, pivot and alpha are left out, for a caller that works out the whole transform.
-    bool addQuad(const Image& image, const Matrix& toBatch, double quadAlpha) { return addQuad(image, quadMap(toBatch), quadAlpha); }
-    bool addQuad(const Image& image, const QuadMap& toBatch, double quadAlpha) {
+    bool addQuad(const Image& image, const Matrix& toBatch, double quadAlpha) {
+        return addQuad(image, quadMap(toBatch), quadRegion(image.texture()), quadAlpha);
+    }
+    // The same with the transform in floats and the image's region as worked out before.
+    bool addQuad(const Image& image, const QuadMap& toBatch, const QuadRegion& region, double quadAlpha) {
         const bool first = run_.empty();
-        return added(run_.add(image, toBatch, static_cast<float>(quadAlpha)), image, first);
+        return added(run_.add(image, toBatch, region, static_cast<float>(quadAlpha)), image, first);
     }
     // The same as addQuad without the rectangle `hole` of its texels (QuadRun::addAround).
     bool addAround(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& hole) {
-        return addAround(image, quadMap(toBatch), quadAlpha, hole);
+        return addAround(image, quadMap(toBatch), quadRegion(image.texture()), quadAlpha, hole);
     }
-    bool addAround(const Image& image, const QuadMap& toBatch, double quadAlpha, const TexelRect& hole);
+    bool addAround(const Image& image, const QuadMap& toBatch, const QuadRegion& region, double quadAlpha, const TexelRect& hole);
 
     // The quads held, their texture and the run they are kept in; reserve makes room for a fill.
     int numQuads() const { return static_cast<int>(run_.quads().size()); }
