@@ -49,7 +49,7 @@ KV_AVX2 __m128 edge4(__m256d found, __m256d v, __m256d most) { return _mm256_cvt
 // Each lane does what placeBodyImage, turned, texelPixels and bodyHole do for its image, in the
 // same order (the target has no fused multiply-add, and divisions stay divisions), so that the
 // lanes agree with one at a time to the bit.
-KV_AVX2 int placeImagesAvx2(const Segment* segments, const BodyImage* looks, int from, int count, double pixels, ImagePlace* places) {
+static KV_AVX2 int placeImagesAvx2(const Segment* segments, const BodyImage* looks, int from, int count, double pixels, ImagePlace* places) {
     const __m256d sign = _mm256_set1_pd(-0.0), zero = _mm256_setzero_pd(), holePixels = _mm256_set1_pd(kHolePixels);
     const __m256d texelArea = _mm256_set1_pd(pixels), sqrt2 = _mm256_set1_pd(std::numbers::sqrt2);
     int j = from;
@@ -108,7 +108,7 @@ KV_AVX2 int placeImagesAvx2(const Segment* segments, const BodyImage* looks, int
 
 // sx is the width mirrored, sy the width less (j - points) / pool where stretched; the cover is
 // kBodyCoverRadius times the smaller of their sizes, as std::min picks.
-KV_AVX2 int scaleImagesAvx2(BodyImage* looks, int from, int count, double width, bool stretch, int points, int pool) {
+static KV_AVX2 int scaleImagesAvx2(BodyImage* looks, int from, int count, double width, bool stretch, int points, int pool) {
     const __m256d sign = _mm256_set1_pd(-0.0), w = _mm256_set1_pd(width), sx = _mm256_xor_pd(w, sign);
     const __m256d radius = _mm256_set1_pd(kBodyCoverRadius), size = _mm256_andnot_pd(sign, sx);
     const __m256d step = _mm256_set1_pd(4), images = _mm256_set1_pd(pool);

@@ -11,8 +11,8 @@ constexpr double kHolePixels = 256;
 
 // Places body images `from` on (from >= 1) four at a time, as Renderer::placeBodyImage places
 // each, to the bit: images j - 1 and j of `segments` and `looks` are read for image j, and
-// `pixels` is the screen area of a unit of the batch (0 where no hole pays). Every slot of
-// `places` up to the end is written, whether or not its image is drawn. Gives the next image to
+// `pixels` is the screen area of a unit of the batch (0 where no hole pays). The place of every
+// image in the fours laid is written, whether or not the image is drawn. Gives the next image to
 // place: a remainder of under four, and everything without AVX2, is left to one at a time.
 int placeImageLanes(const Segment* segments, const BodyImage* looks, int from, int count, double pixels, ImagePlace* places);
 
