@@ -54,6 +54,7 @@ struct ImageState {
     int sgc = 0;
     int sgp = 0;
     std::vector<BodyImage> body_images; // of the segments, once they are laid
+    std::vector<BodyImage> body_colours; // the pictures of the colours of the snake being drawn, unscaled
     std::vector<ImagePlace> image_places; // of the body images, once they are looked up
     TurnCache turn_cache; // of the body steps' turns (bodyTurn)
     // Whether a body's layout may stop where the rest of its trail stays off screen; off only

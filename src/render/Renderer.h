@@ -95,6 +95,7 @@ private:
     TexelRect shadowHole(const Snake& s, int j, const Matrix& ring) const;
     void bodyImageScale(const Snake& s, int j, double& sx, double& sy) const;
     void lookBodyImages(const Snake& s);
+    void lookBodyColours(const Snake& s);
     void placeBodyImages(double pixels);
     ImagePlace placeBodyImage(int j, double pixels) const;
     void drawBodyImage(int j, double alpha);

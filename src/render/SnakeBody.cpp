@@ -202,40 +202,47 @@ TexelRect Renderer::shadowHole(const Snake& s, int j, const Matrix& ring) const 
 }
 
 // Each laid segment's body image, its pivot, size and scale, worked out once for the image and
-// the holes that its neighbours and the shadows under it leave out. Neighbours mostly share a
-// colour, so the picture's own values are read again only where it changes. Past the head's
-// swell the images are scaled four at a time where the processor can.
+// the holes that its neighbours and the shadows under it leave out. The picture's own values
+// come from its colour's (lookBodyColours); past the head's swell the images are scaled four at
+// a time where the processor can.
 void Renderer::lookBodyImages(const Snake& s) {
     if (img.body_images.size() < img.segments.size()) img.body_images.resize(img.segments.size());
+    lookBodyColours(s);
+    for (int j = 0, colour = 0; j < img.sgp; ++j, colour = colour + 1 < s.rbl ? colour + 1 : 0) {
+        BodyImage& look = img.body_images[static_cast<size_t>(j)];
+        if (img.segments[static_cast<size_t>(j)].iiv && s.rbl > 0) look = img.body_colours[static_cast<size_t>(colour)];
+        else look.image = nullptr;
+    }
     const int points = static_cast<int>(s.pts.size());
     const int scaled = img.quick_place && img.sgp > 4 ? scaleImageLanes(img.body_images.data(), 4, img.sgp, segmentScale(s, 4),
                                                                         points > 40 && img.sgc > 0, points, img.sgc)
                                                       : 0;
-    const Image* last = nullptr;
-    double pivotX = 0, pivotY = 0, width = 0, height = 0;
-    QuadRegion region{};
-    for (int j = 0, colour = 0; j < img.sgp; ++j, colour = colour + 1 < s.rbl ? colour + 1 : 0) {
+    auto scale = [&](int j) {
         BodyImage& look = img.body_images[static_cast<size_t>(j)];
-        look.image = img.segments[static_cast<size_t>(j)].iiv && s.rbl > 0
-                         ? colourImage(img.body_ii, s.rbcs[static_cast<size_t>(colour)])
-                         : nullptr;
-        if (!look.image) continue;
-        if (look.image != last) {
-            last = look.image;
-            pivotX = last->pivotX;
-            pivotY = last->pivotY;
-            width = last->texture().width();
-            height = last->texture().height();
-            region = quadRegion(last->texture());
-        }
-        look.region = region;
-        look.pivotX = pivotX;
-        look.pivotY = pivotY;
-        look.width = width;
-        look.height = height;
-        if (j >= 4 && j < scaled) continue;
+        if (!look.image) return;
         bodyImageScale(s, j, look.sx, look.sy);
         look.cover = kBodyCoverRadius * std::min(std::abs(look.sx), std::abs(look.sy));
+    };
+    // The head's swell, then what the lanes left.
+    for (int j = 0; j < std::min(4, img.sgp); ++j) scale(j);
+    for (int j = std::max(4, scaled); j < img.sgp; ++j) scale(j);
+}
+
+// The picture of each of the snake's colours with its pivot, size and region, read once for a
+// body: neighbouring images mostly differ in colour, and a picture's size is worked out with
+// divisions.
+void Renderer::lookBodyColours(const Snake& s) {
+    if (img.body_colours.size() < static_cast<size_t>(s.rbl)) img.body_colours.resize(static_cast<size_t>(s.rbl));
+    for (int c = 0; c < s.rbl; ++c) {
+        BodyImage& look = img.body_colours[static_cast<size_t>(c)];
+        look.image = colourImage(img.body_ii, s.rbcs[static_cast<size_t>(c)]);
+        if (!look.image) continue;
+        const TextureRegion& r = look.image->texture();
+        look.pivotX = look.image->pivotX;
+        look.pivotY = look.image->pivotY;
+        look.width = r.width();
+        look.height = r.height();
+        look.region = quadRegion(r);
     }
 }
 
