@@ -7,18 +7,31 @@
 #include "render/TableAngle.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace kv {
 
 // A body image as the snake being drawn lays it: its colour's picture (none where it is not
-// drawn), the picture's size in units, its scale, and the radius of its opaque middle in the
-// batch's units.
+// drawn), the radius of its opaque middle in the batch's units, the picture's pivot and size in
+// units, its scale, and the picture's region as its quads take it. In this order, the first
+// eight of four images at a time load as two rows of four each.
 struct BodyImage {
     const Image* image = nullptr;
+    double cover = 0;
+    double pivotX = 0, pivotY = 0;
     double width = 0, height = 0;
-    double sx = 0, sy = 0, cover = 0;
+    double sx = 0, sy = 0;
+    QuadRegion region{};
+};
+
+// Where a body image goes in the batch: its transform as the batch takes it, and the rectangle
+// of its texels that the next image hides, drawn around (`around` nonzero) where that pays.
+struct alignas(16) ImagePlace {
+    QuadMap map;
+    TexelRect hole;
+    uint32_t around;
 };
 
 // A shadow ring of the body being drawn, worked out before any of them is drawn: the group of
@@ -57,6 +70,8 @@ struct ImageState {
     int sgp = 0;
     std::vector<BodyImage> body_images; // of the segments, once they are laid
     std::vector<ShadowRing> shadow_rings; // the head's, then the trail's toward the head
+    std::vector<BodyImage> body_colours; // the pictures of the colours of the snake being drawn, unscaled
+    std::vector<ImagePlace> image_places; // of the body images, once they are looked up
     TurnCache turn_cache; // of the body steps' turns (bodyTurn)
     // Whether a body's layout may stop where the rest of its trail stays off screen; off only
     // to check that stopping there changes nothing that is drawn.
@@ -67,6 +82,9 @@ struct ImageState {
     // Whether shadow rings are worked out four at a time (layRingsAvx2); off only to check that
     // they come out as one at a time.
     bool quick_rings = true;
+    // Whether body images are placed four at a time (placeImageLanes); off only to check that
+    // the lanes place what one at a time places.
+    bool quick_place = true;
 };
 
 } // namespace kv

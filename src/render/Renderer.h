@@ -97,7 +97,10 @@ private:
     void drawShadow(const ShadowRing& ring);
     void bodyImageScale(const Snake& s, int j, double& sx, double& sy) const;
     void lookBodyImages(const Snake& s);
-    void drawBodyImage(int j, double alpha, double pixels);
+    void lookBodyColours(const Snake& s);
+    void placeBodyImages(double pixels);
+    ImagePlace placeBodyImage(int j, double pixels) const;
+    void drawBodyImage(int j, double alpha);
     TexelRect bodyHole(int j) const;
     Image* colourImage(const std::vector<std::shared_ptr<Image>>& images, int colour) const;
     void drawGlows(const Snake& s, int g, double alpha, double boost);

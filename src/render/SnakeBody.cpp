@@ -4,6 +4,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/QuadBatch.h"
 #include "render/BodyLook.h"
+#include "render/ImageLanes.h"
 #include "render/QuarterLay.h"
 #include "render/ShadowLanes.h"
 #include "render/art/Pictures.h"
@@ -33,9 +34,6 @@ Matrix turned(const Image& image, const Segment& seg, double scaleX, double scal
     return {c * scaleX, s * scaleX, -s * scaleY, c * scaleY, c * lx + -s * ly + seg.x, s * lx + c * ly + seg.y};
 }
 bool empty(const TexelRect& r) { return r.x1 <= r.x0 || r.y1 <= r.y0; }
-// The screen pixels a hole must spare to pay for drawing an image as four parts around it: the
-// renderer sets up three more quads, in about the time a software one fills a few hundred pixels.
-constexpr double kHolePixels = 256;
 double area(const TexelRect& r) { return empty(r) ? 0 : double{r.x1 - r.x0} * double{r.y1 - r.y0}; }
 // The screen pixels that one unit of area placed by `m` covers, `pixels` those of one unit of
 // the batch's own.
@@ -231,39 +229,81 @@ TexelRect Renderer::shadowHole(const Snake& s, int j, const Matrix& ring) const 
     return rect(hole.edges);
 }
 
-// Each laid segment's body image, its size and scale, worked out once for the image and the
-// holes that its neighbours and the shadows under it leave out. Neighbours mostly share a
-// colour, so the size is read again only where the picture changes.
+// Each laid segment's body image, its pivot, size and scale, worked out once for the image and
+// the holes that its neighbours and the shadows under it leave out. The picture's own values
+// come from its colour's (lookBodyColours); past the head's swell the images are scaled four at
+// a time where the processor can.
 void Renderer::lookBodyImages(const Snake& s) {
     if (img.body_images.size() < img.segments.size()) img.body_images.resize(img.segments.size());
-    const Image* last = nullptr;
-    double width = 0, height = 0;
+    lookBodyColours(s);
     for (int j = 0, colour = 0; j < img.sgp; ++j, colour = colour + 1 < s.rbl ? colour + 1 : 0) {
         BodyImage& look = img.body_images[static_cast<size_t>(j)];
-        look.image = img.segments[static_cast<size_t>(j)].iiv && s.rbl > 0
-                         ? colourImage(img.body_ii, s.rbcs[static_cast<size_t>(colour)])
-                         : nullptr;
-        if (!look.image) continue;
-        if (look.image != last) {
-            last = look.image;
-            width = last->texture().width();
-            height = last->texture().height();
-        }
-        look.width = width;
-        look.height = height;
+        if (img.segments[static_cast<size_t>(j)].iiv && s.rbl > 0) look = img.body_colours[static_cast<size_t>(colour)];
+        else look.image = nullptr;
+    }
+    const int points = static_cast<int>(s.pts.size());
+    const int scaled = img.quick_place && img.sgp > 4 ? scaleImageLanes(img.body_images.data(), 4, img.sgp, segmentScale(s, 4),
+                                                                        points > 40 && img.sgc > 0, points, img.sgc)
+                                                      : 0;
+    auto scale = [&](int j) {
+        BodyImage& look = img.body_images[static_cast<size_t>(j)];
+        if (!look.image) return;
         bodyImageScale(s, j, look.sx, look.sy);
         look.cover = kBodyCoverRadius * std::min(std::abs(look.sx), std::abs(look.sy));
+    };
+    // The head's swell, then what the lanes left.
+    for (int j = 0; j < std::min(4, img.sgp); ++j) scale(j);
+    for (int j = std::max(4, scaled); j < img.sgp; ++j) scale(j);
+}
+
+// The picture of each of the snake's colours with its pivot, size and region, read once for a
+// body: neighbouring images mostly differ in colour, and a picture's size is worked out with
+// divisions.
+void Renderer::lookBodyColours(const Snake& s) {
+    if (img.body_colours.size() < static_cast<size_t>(s.rbl)) img.body_colours.resize(static_cast<size_t>(s.rbl));
+    for (int c = 0; c < s.rbl; ++c) {
+        BodyImage& look = img.body_colours[static_cast<size_t>(c)];
+        look.image = colourImage(img.body_ii, s.rbcs[static_cast<size_t>(c)]);
+        if (!look.image) continue;
+        const TextureRegion& r = look.image->texture();
+        look.pivotX = look.image->pivotX;
+        look.pivotY = look.image->pivotY;
+        look.width = r.width();
+        look.height = r.height();
+        look.region = quadRegion(r);
     }
 }
 
-// Segment j's body image; `pixels` as for drawShadow.
-void Renderer::drawBodyImage(int j, double alpha, double pixels) {
+// Where each looked-up body image goes (placeBodyImage), worked out before any is drawn: four at
+// a time where the processor can, the head and a remainder one at a time.
+void Renderer::placeBodyImages(double pixels) {
+    if (img.image_places.size() < img.body_images.size()) img.image_places.resize(img.body_images.size());
+    auto one = [&](int j) {
+        if (img.body_images[static_cast<size_t>(j)].image) img.image_places[static_cast<size_t>(j)] = placeBodyImage(j, pixels);
+    };
+    if (img.sgp < 1) return;
+    one(0);
+    int j = img.quick_place ? placeImageLanes(img.segments.data(), img.body_images.data(), 1, img.sgp, pixels, img.image_places.data()) : 1;
+    for (; j < img.sgp; ++j) one(j);
+}
+
+// Segment j's body image placed, with the hole that the next image leaves where drawing around
+// it pays (as addAround weighs it); `pixels` as for drawShadow.
+ImagePlace Renderer::placeBodyImage(int j, double pixels) const {
+    const BodyImage& look = img.body_images[static_cast<size_t>(j)];
+    const Matrix m = turned(*look.image, img.segments[static_cast<size_t>(j)], look.sx, look.sy);
+    const double texel = texelPixels(m, pixels);
+    const TexelRect hole = mayHoldHole(texel, look.width, look.height) ? bodyHole(j) : TexelRect{0, 0, 0, 0};
+    return {quadMap(m), hole, area(hole) * texel < kHolePixels ? 0u : ~0u};
+}
+
+// Segment j's body image as placed.
+void Renderer::drawBodyImage(int j, double alpha) {
     const BodyImage& look = img.body_images[static_cast<size_t>(j)];
     if (!look.image) return;
-    const Image& image = *look.image;
-    const Matrix m = turned(image, img.segments[static_cast<size_t>(j)], look.sx, look.sy);
-    const double texel = texelPixels(m, pixels);
-    addAround(*d.snake_batch, image, m, alpha, mayHoldHole(texel, look.width, look.height) ? bodyHole(j) : TexelRect{0, 0, 0, 0}, texel);
+    const ImagePlace& place = img.image_places[static_cast<size_t>(j)];
+    if (place.around) d.snake_batch->addAround(*look.image, place.map, look.region, alpha, place.hole);
+    else d.snake_batch->addQuad(*look.image, place.map, look.region, alpha);
 }
 
 // The rectangle of segment j's body image (in its texels) that the opaque middle of the next
@@ -398,11 +438,12 @@ void Renderer::drawBody(Snake& s) {
     const double pixels = s.rbl > 0 && opaque(a, *d.snake_batch) ? pixelArea(*d.snake_batch) : 0;
     lookBodyImages(s);
     layShadows(s, count, pixels);
+    placeBodyImages(pixels);
     int r = 0;
     for (; r < heads; ++r) drawShadow(img.shadow_rings[static_cast<size_t>(r)]);
     for (int j = g - 1; j >= 0; --j) {
         if (int k = j - 2; k >= 0 && k % kShadowGroup == 0) drawShadow(img.shadow_rings[static_cast<size_t>(r++)]);
-        drawBodyImage(j, a, pixels);
+        drawBodyImage(j, a);
     }
     if (s.antenna) drawAntenna(s, g, a);
     drawGlows(s, g, a, boost);

@@ -23,14 +23,11 @@ void QuadRun::grow(size_t quads) {
 
 // The twelve corners the parts share are worked out once; each comes from its own texel
 // position, so that the parts meet exactly.
-bool QuadRun::addAround(const Image& image, const Matrix& m, float alpha, const TexelRect& hole) {
+bool QuadRun::addAround(const Image& image, const QuadMap& m, const QuadRegion& region, float alpha, const TexelRect& hole) {
     const TextureRegion& r = image.texture();
     if (!accepts(r.texture())) return false;
-    const float a = static_cast<float>(m.a), b = static_cast<float>(m.b);
-    const float c = static_cast<float>(m.c), d = static_cast<float>(m.d);
-    const float tx = static_cast<float>(m.tx), ty = static_cast<float>(m.ty);
-    const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
-    const float du = w > 0 ? (r.u1() - r.u0()) / w : 0, dv = h > 0 ? (r.v1() - r.v0()) / h : 0;
+    const float a = m.a, b = m.b, c = m.c, d = m.d, tx = m.tx, ty = m.ty;
+    const float w = region.w, h = region.h, du = region.du, dv = region.dv;
     // The four edges across and down as one register each, and each row of corners as one: built
     // from scalars in memory, they would be read back whole from halves just written, which
     // waits for the writes to land.
@@ -86,9 +83,9 @@ bool QuadBatch::addImage(const Image& image, double parentAlpha, const Matrix& p
     return addQuad(image, parent * image.transformationMatrix(), parentAlpha * image.alpha);
 }
 
-bool QuadBatch::addAround(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& hole) {
+bool QuadBatch::addAround(const Image& image, const QuadMap& toBatch, const QuadRegion& region, double quadAlpha, const TexelRect& hole) {
     bool first = run_.empty();
-    return added(run_.addAround(image, toBatch, static_cast<float>(quadAlpha), hole), image, first);
+    return added(run_.addAround(image, toBatch, region, static_cast<float>(quadAlpha), hole), image, first);
 }
 
 bool QuadBatch::refused(const Image& image) {

@@ -15,6 +15,26 @@ struct TexelRect {
     float x0, y0, x1, y1;
 };
 
+// A transform as a batch applies it to the corners of its quads, in the floats they are kept in.
+struct QuadMap {
+    float a, b, c, d, tx, ty;
+};
+inline QuadMap quadMap(const Matrix& m) {
+    return {static_cast<float>(m.a), static_cast<float>(m.b), static_cast<float>(m.c),
+            static_cast<float>(m.d), static_cast<float>(m.tx), static_cast<float>(m.ty)};
+}
+
+// An image's region as its quads take it: its size in units, and how far u and v go per unit
+// across and down (for the parts around a hole). Worked out once for an image drawn many times,
+// it spares the divisions for each quad.
+struct QuadRegion {
+    float w, h, du, dv;
+};
+inline QuadRegion quadRegion(const TextureRegion& r) {
+    const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
+    return {w, h, w > 0 ? (r.u1() - r.u0()) / w : 0, h > 0 ? (r.v1() - r.v0()) / h : 0};
+}
+
 // One quad kept by a batch, in the batch's own coordinates: corners in the order top-left,
 // top-right, bottom-left, bottom-right of the image it came from.
 struct BatchQuad {
@@ -43,19 +63,23 @@ public:
     // (returns false) because the run is drawn with a single texture.
     // Defined here: the game adds thousands of these a frame, each from another file.
     bool add(const Image& image, const Matrix& toRun, float alpha) {
+        return add(image, quadMap(toRun), quadRegion(image.texture()), alpha);
+    }
+    // The same with the transform in floats and the image's region as worked out before.
+    bool add(const Image& image, const QuadMap& m, const QuadRegion& region, float alpha) {
         const TextureRegion& r = image.texture();
         if (!accepts(r.texture())) return false;
-        float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
-        float a = static_cast<float>(toRun.a), b = static_cast<float>(toRun.b);
-        float c = static_cast<float>(toRun.c), d = static_cast<float>(toRun.d);
-        float tx = static_cast<float>(toRun.tx), ty = static_cast<float>(toRun.ty);
-        const float x1 = a * w + tx, y1 = b * w + ty, x2 = c * h + tx, y2 = d * h + ty;
-        *room(1) = {{tx, x1, x2, x1 + x2 - tx}, {ty, y1, y2, y1 + y2 - ty}, r.u0(), r.v0(), r.u1(), r.v1(), image.color, alpha};
+        const float w = region.w, h = region.h;
+        const float x1 = m.a * w + m.tx, y1 = m.b * w + m.ty, x2 = m.c * h + m.tx, y2 = m.d * h + m.ty;
+        *room(1) = {{m.tx, x1, x2, x1 + x2 - m.tx}, {m.ty, y1, y2, y1 + y2 - m.ty}, r.u0(), r.v0(), r.u1(), r.v1(), image.color, alpha};
         return true;
     }
     // The image without the rectangle `hole` of its texels (from its region's top-left): four
     // parts around it, a band above, a piece on either side and a band below.
-    bool addAround(const Image& image, const Matrix& toRun, float alpha, const TexelRect& hole);
+    bool addAround(const Image& image, const Matrix& toRun, float alpha, const TexelRect& hole) {
+        return addAround(image, quadMap(toRun), quadRegion(image.texture()), alpha, hole);
+    }
+    bool addAround(const Image& image, const QuadMap& toRun, const QuadRegion& region, float alpha, const TexelRect& hole);
     // Adds every quad of `other`, mapped by `toRun`, its alphas scaled by `alpha`.
     bool add(const QuadRun& other, const Matrix& toRun, float alpha);
 
@@ -102,11 +126,18 @@ public:
     // The image's texture and tint mapped by `toBatch` alone, at `quadAlpha`: the image's own place,
     // turn, scale, pivot and alpha are left out, for a caller that works out the whole transform.
     bool addQuad(const Image& image, const Matrix& toBatch, double quadAlpha) {
+        return addQuad(image, quadMap(toBatch), quadRegion(image.texture()), quadAlpha);
+    }
+    // The same with the transform in floats and the image's region as worked out before.
+    bool addQuad(const Image& image, const QuadMap& toBatch, const QuadRegion& region, double quadAlpha) {
         const bool first = run_.empty();
-        return added(run_.add(image, toBatch, static_cast<float>(quadAlpha)), image, first);
+        return added(run_.add(image, toBatch, region, static_cast<float>(quadAlpha)), image, first);
     }
     // The same as addQuad without the rectangle `hole` of its texels (QuadRun::addAround).
-    bool addAround(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& hole);
+    bool addAround(const Image& image, const Matrix& toBatch, double quadAlpha, const TexelRect& hole) {
+        return addAround(image, quadMap(toBatch), quadRegion(image.texture()), quadAlpha, hole);
+    }
+    bool addAround(const Image& image, const QuadMap& toBatch, const QuadRegion& region, double quadAlpha, const TexelRect& hole);
 
     // The quads held, their texture and the run they are kept in; reserve makes room for a fill.
     int numQuads() const { return static_cast<int>(run_.quads().size()); }

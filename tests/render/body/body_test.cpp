@@ -2,6 +2,7 @@
 #include "platform/display/Root.h"
 #include "platform/display/Texture.h"
 #include "render/BodyLook.h"
+#include "render/QuarterLay.h"
 #include "render/TableAngle.h"
 
 #include <algorithm>
@@ -253,6 +254,53 @@ TEST_F(Body, ImagesTooSmallOnScreenAreDrawnWhole) {
     EXPECT_EQ(drawn(), g + rings);
     root.scaleX = root.scaleY = 1;
     EXPECT_EQ(drawn(), split);
+}
+
+// Body images placed four at a time draw the very quads of one at a time: straight, turned and
+// wavy bodies, short and long (stretched across the trail), opaque and fading (where no hole
+// pays), zoomed in and far out (holes paying or not, some near the edge), partly outside the
+// body box (images missing between drawn ones) and scaled to nothing but the head.
+TEST_F(Body, ImagesPlacedFourAtATimeDrawTheQuadsOfOneAtATime) {
+    KV_REQUIRE_COMPONENT(hasAvx2(), "a processor with AVX2");
+    struct Case {
+        int points;
+        double angle, wave, alive, zoom, left, sc;
+    };
+    const Case cases[] = {{14, 0, 0, 1, 1, -1e6, 1},     {14, 0.7, 20, 1, 1, -1e6, 1},     {60, 2.5, 35, 1, 1, -1e6, 1.6},
+                          {60, -1.2, 12, 1, 0.3, -1e6, 2}, {45, 0.2, 18, 1, 0.09, -1e6, 3},  {1, 0.3, 0, 1, 1, -1e6, 1},
+                          {14, 0.4, 25, 0.9, 1, -1e6, 1},  {30, 0, 30, 1, 1, -200, 1},       {14, 1.1, 10, 1, 1, -1e6, 0},
+                          {14, 0, 8, 1, 0.05, -1e6, 1}};
+    Root& root = logic->gpu->root();
+    const auto draw = [&](bool lanes) {
+        logic->images.quick_place = lanes;
+        logic->display.snake_batch->reset();
+        logic->renderer.drawBody(*s);
+        logic->images.quick_place = true;
+        const auto quads = logic->display.snake_batch->run().quads();
+        return std::vector<BatchQuad>(quads.begin(), quads.end());
+    };
+    int split = 0, whole = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.points << " points at " << k.angle << ", zoom " << k.zoom << ", scale " << k.sc);
+        straightSnake(k.points, 0.6, 10, k.angle);
+        for (size_t i = 0; i < s->pts.size(); ++i) {
+            s->pts[i]->fx = k.wave * std::sin(0.7 * static_cast<double>(i));
+            s->pts[i]->fy = k.wave * std::cos(0.4 * static_cast<double>(i));
+        }
+        s->alive_amt = k.alive;
+        s->tsp = s->ssp;
+        s->sc = k.sc;
+        logic->display.bpx1 = k.left;
+        root.scaleX = root.scaleY = k.zoom;
+        const std::vector<BatchQuad> four = draw(true), one = draw(false);
+        ASSERT_EQ(four.size(), one.size());
+        for (size_t i = 0; i < one.size(); ++i) ASSERT_EQ(std::memcmp(&four[i], &one[i], sizeof(BatchQuad)), 0) << "quad " << i;
+        ASSERT_GE(logic->images.sgp, k.points > 1 ? 50 : 2);
+        (static_cast<int>(one.size()) > 2 * logic->images.sgp ? split : whole)++;
+    }
+    root.scaleX = root.scaleY = 1;
+    EXPECT_GT(split, 0);
+    EXPECT_GT(whole, 0);
 }
 
 TEST_F(Body, SegmentsOutsideTheBodyBoxAreNotDrawn) {
