@@ -211,6 +211,53 @@ bool hasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
+
+// Four images a group: their steps and whether each is in view, gridTurn's grid point and its
+// inverse root for those in the finest reach, and their turns blended over the steps of the rest.
+KV_AVX2 int turnGridAvx2(const std::vector<double>& at2lt, Segment* segs, int from, int to, TurnCache& cache) {
+    static_assert(sizeof(Segment) == 40 && offsetof(Segment, iiv) == 32, "a segment is its turn, its place and a flag");
+    const double* roots = inverseRoots().data();
+    const __m256d low = _mm256_set1_pd(-15), high = _mm256_set1_pd(15), eight = _mm256_set1_pd(8), mid = _mm256_set1_pd(128);
+    const __m128i centre = _mm_set1_epi32(128);
+    const __m256i bits = _mm256_set_epi64x(8, 4, 2, 1);
+    int j = from;
+    for (; j + 4 <= to; j += 4) {
+        Segment* g = segs + j;
+        const __m256d s01 = _mm256_set_m128d(_mm_loadu_pd(&g[1].ca), _mm_loadu_pd(&g[0].ca));
+        const __m256d s23 = _mm256_set_m128d(_mm_loadu_pd(&g[3].ca), _mm_loadu_pd(&g[2].ca));
+        // Lanes 0, 2, 1, 3 hold images 0, 1, 2, 3: the unpacks keep to the halves.
+        const __m256d ca = _mm256_unpacklo_pd(s01, s23), sa = _mm256_unpackhi_pd(s01, s23);
+        const int seen = g[0].iiv | g[1].iiv << 1 | g[2].iiv << 2 | g[3].iiv << 3;
+        // Images 0..3 in lanes 0, 2, 1, 3.
+        const int seenLanes = (seen & 1) | (seen >> 1 & 1) << 2 | (seen >> 2 & 1) << 1 | (seen >> 3 & 1) << 3;
+        const __m256d inView = _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(seenLanes), bits), bits));
+        const __m256d fine = _mm256_and_pd(
+            inView, _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(ca, low, _CMP_GE_OQ), _mm256_cmp_pd(ca, high, _CMP_LT_OQ)),
+                                  _mm256_and_pd(_mm256_cmp_pd(sa, low, _CMP_GE_OQ), _mm256_cmp_pd(sa, high, _CMP_LT_OQ))));
+        const int fineLanes = _mm256_movemask_pd(fine);
+        // Lanes out of the reach take the centre, so that every lane reads the table in range.
+        const __m256d fineCa = _mm256_and_pd(fine, ca), fineSa = _mm256_and_pd(fine, sa);
+        const __m128i row = _mm_sub_epi32(_mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(eight, fineSa), mid)), centre);
+        const __m128i col = _mm_sub_epi32(_mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(eight, fineCa), mid)), centre);
+        const __m128i n = _mm_add_epi32(_mm_mullo_epi32(row, row), _mm_mullo_epi32(col, col));
+        const __m256d inverse = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), roots, n, _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
+        const __m256d centred = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_cmpeq_epi32(n, _mm_setzero_si128())));
+        // The centre's turn is (1, 0).
+        const __m256d c = _mm256_blendv_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(col), inverse), _mm256_set1_pd(1), centred);
+        const __m256d s = _mm256_andnot_pd(centred, _mm256_mul_pd(_mm256_cvtepi32_pd(row), inverse));
+        const __m256d tc = _mm256_blendv_pd(ca, c, fine), ts = _mm256_blendv_pd(sa, s, fine);
+        const __m256d t01 = _mm256_unpacklo_pd(tc, ts), t23 = _mm256_unpackhi_pd(tc, ts);
+        _mm_storeu_pd(&g[0].ca, _mm256_castpd256_pd128(t01));
+        _mm_storeu_pd(&g[1].ca, _mm256_extractf128_pd(t01, 1));
+        _mm_storeu_pd(&g[2].ca, _mm256_castpd256_pd128(t23));
+        _mm_storeu_pd(&g[3].ca, _mm256_extractf128_pd(t23, 1));
+        // Images in view out of the finest reach, back in image order.
+        int rest = seenLanes & ~fineLanes;
+        rest = (rest & 1) | (rest >> 2 & 1) << 1 | (rest >> 1 & 1) << 2 | (rest >> 3 & 1) << 3;
+        for (; rest != 0; rest &= rest - 1) turnStep(at2lt, g[__builtin_ctz(rest)], cache);
+    }
+    return j;
+}
 #else
 int layQuartersAvx2(const QuarterFixed&, QuarterRun&, const std::unique_ptr<SnakePoint>*, int from, int, Segment*, int) {
     return from;
@@ -221,6 +268,14 @@ bool hasAvx2() { return false; }
 int layQuarters(const QuarterFixed& f, QuarterRun& r, const std::unique_ptr<SnakePoint>* pts, int from, int to,
                 Segment* slots, int room) {
     return hasAvx2() ? layQuartersAvx2(f, r, pts, from, to, slots, room) : from;
+}
+
+int turnGrid(const std::vector<double>& at2lt, Segment* segs, int from, int to, TurnCache& cache) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasAvx2()) return turnGridAvx2(at2lt, segs, from, to, cache);
+#endif
+    (void)at2lt, (void)segs, (void)to, (void)cache;
+    return from;
 }
 
 } // namespace kv

@@ -2,8 +2,10 @@
 
 #include "game/world/Segment.h"
 #include "game/world/SnakePoint.h"
+#include "render/TableAngle.h"
 
 #include <memory>
+#include <vector>
 
 namespace kv {
 
@@ -44,5 +46,11 @@ int layQuarters(const QuarterFixed& fixed, QuarterRun& run, const std::unique_pt
 int layQuartersAvx2(const QuarterFixed& fixed, QuarterRun& run, const std::unique_ptr<SnakePoint>* pts, int from, int to,
                     Segment* slots, int room);
 bool hasAvx2();
+
+// Turns the laid images in view from `from` up to `to` (not included), as turnStep does, to the
+// bit, four at a time: those whose steps lie in the table's finest reach by gridTurn's sums, the
+// few others one by one. Gives the first image left for turnStep: `from` without AVX2, else the
+// last few that make no group of four. `at2lt` is the arctangent table, built.
+int turnGrid(const std::vector<double>& at2lt, Segment* segs, int from, int to, TurnCache& cache);
 
 } // namespace kv

@@ -177,6 +177,40 @@ TEST(QuarterLay, Avx2BatchesLayWhatThePointByPointSumsLay) {
     EXPECT_GT(laid, 0);
 }
 
+// The images' turns four at a time are those of turnStep one by one, to the bit: steps inside
+// the finest reach and on its edges, just past them, far, tiny and none, in view or not, in
+// groups of four and a last few.
+TEST(QuarterLay, TurnsFourAtATimeAreTheOneByOneTurns) {
+    KV_REQUIRE_COMPONENT(hasAvx2(), "a processor with AVX2");
+    const std::vector<double> table(1 << 16); // the turns only ask whether it is built
+    const std::vector<double> sides{0, 1e-9, -1e-9, 0.0624, 0.0626, -0.0625, 0.3, -2.7, 3.1416, 14.99, -15, 15, -15.01, 40, -126.9, 500, NAN};
+    std::vector<Segment> one, four;
+    int k = 0;
+    for (double ca : sides) {
+        for (double sa : sides) {
+            Segment seg;
+            seg.ca = ca;
+            seg.sa = sa;
+            seg.x = k;
+            seg.iiv = k % 7 != 3 && k % 11 != 5;
+            one.push_back(seg);
+            ++k;
+        }
+    }
+    four = one;
+    TurnCache cacheOne, cacheFour;
+    const int to = static_cast<int>(one.size());
+    for (int j = 1; j < to; ++j) {
+        if (one[static_cast<size_t>(j)].iiv) turnStep(table, one[static_cast<size_t>(j)], cacheOne);
+    }
+    int j = turnGrid(table, four.data(), 1, to, cacheFour);
+    EXPECT_GT(j, to - 4);
+    for (; j < to; ++j) {
+        if (four[static_cast<size_t>(j)].iiv) turnStep(table, four[static_cast<size_t>(j)], cacheFour);
+    }
+    for (size_t i = 0; i < one.size(); ++i) ASSERT_TRUE(sameSegment(one[i], four[i])) << "image " << i << ": " << one[i].ca << ", " << one[i].sa;
+}
+
 // Over a seeded match, every body laid with its runs of points in batches gives the very
 // segments, turns and count of the point-by-point layout.
 TEST_F(LogicFixture, BatchedBodyLayoutLaysWhatThePointByPointLayoutLays) {
