@@ -100,9 +100,39 @@ KV_AVX2_INLINE void sample(const Fixed4& f, const Sampled& prev, const SnakePoin
     out.m2y = _mm256_cvtsd_f64(m2y);
 }
 
-// The sums of a sampled point's four steps and their images, into four slots from `count`.
-// False, with nothing changed, where a step reaches too far for the sums.
-KV_AVX2_INLINE bool place(const Fixed4& f, __m128d reachLimit, const Sampled& p, __m128d& travelled, Segment* slots, int& count) {
+// Images waiting for their places, in order: each one's step (from x0, y0 to x, y), the remainder
+// after it and its length. Mostly under half of a point's four steps place an image: gathered,
+// the images' divisions and tests are worked out four images at a time, not four steps.
+constexpr int kStage = 64;
+struct Staged {
+    alignas(32) double x0[kStage + 4], y0[kStage + 4], x[kStage + 4], y[kStage + 4], after[kStage + 4], length[kStage + 4];
+    int n = 0;
+};
+
+// For each set of four lanes, the order of 32-bit halves that moves those lanes to the front.
+struct FrontOrders {
+    alignas(32) int order[16][8]{};
+    constexpr FrontOrders() {
+        for (int mask = 0; mask < 16; ++mask) {
+            int at = 0;
+            for (int lane = 0; lane < 4; ++lane) {
+                if (!((mask >> lane) & 1)) continue;
+                order[mask][2 * at] = 2 * lane;
+                order[mask][2 * at + 1] = 2 * lane + 1;
+                ++at;
+            }
+        }
+    }
+};
+constexpr FrontOrders kFront;
+
+KV_AVX2_INLINE void stageLanes(double* to, __m256d v, __m256i order) {
+    _mm256_storeu_pd(to, _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(v), order)));
+}
+
+// The sums of a sampled point's four steps, its images staged. False, with nothing changed,
+// where a step reaches too far for the sums.
+KV_AVX2_INLINE bool sum(const Fixed4& f, __m128d reachLimit, const Sampled& p, __m128d& travelled, Staged& st) {
     const __m256d length = p.length;
     const __m256d has = _mm256_cmp_pd(length, _mm256_setzero_pd(), _CMP_GT_OQ);
     const __m256d sepIf = _mm256_and_pd(has, f.sep);
@@ -124,9 +154,24 @@ KV_AVX2_INLINE bool place(const Fixed4& f, __m128d reachLimit, const Sampled& p,
     // The sums take the lengths from the lanes and give the remainders back into them without
     // a trip through memory, where a wide load would wait for narrow stores.
     const __m256d after = _mm256_set_m128d(_mm_unpacklo_pd(r2, run), _mm_unpacklo_pd(r0, r1));
-    const __m256d x = _mm256_load_pd(p.x), y = _mm256_load_pd(p.y), x0 = p.x0, y0 = p.y0;
+    const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(kFront.order[placed]));
+    stageLanes(st.x0 + st.n, p.x0, order);
+    stageLanes(st.y0 + st.n, p.y0, order);
+    stageLanes(st.x + st.n, _mm256_load_pd(p.x), order);
+    stageLanes(st.y + st.n, _mm256_load_pd(p.y), order);
+    stageLanes(st.after + st.n, after, order);
+    stageLanes(st.length + st.n, length, order);
+    st.n += __builtin_popcount(static_cast<unsigned>(placed));
+    return true;
+}
+
+// The places of `lanes` (1 to 4) staged images from `k`, into as many slots.
+KV_AVX2_INLINE void placeFour(const Fixed4& f, const Staged& st, int k, Segment* slots, int lanes) {
+    const __m256d x = _mm256_loadu_pd(st.x + k), y = _mm256_loadu_pd(st.y + k);
+    const __m256d x0 = _mm256_loadu_pd(st.x0 + k), y0 = _mm256_loadu_pd(st.y0 + k);
+    const __m256d length = _mm256_loadu_pd(st.length + k);
     const __m256d dx = _mm256_sub_pd(x, x0), dy = _mm256_sub_pd(y, y0);
-    const __m256d before = _mm256_sub_pd(_mm256_add_pd(after, f.sep), length);
+    const __m256d before = _mm256_sub_pd(_mm256_add_pd(_mm256_loadu_pd(st.after + k), f.sep), length);
     const __m256d along = _mm256_div_pd(_mm256_sub_pd(f.sep, before), length);
     const __m256d ix = _mm256_add_pd(x0, _mm256_mul_pd(dx, along)), iy = _mm256_add_pd(y0, _mm256_mul_pd(dy, along));
     // As std::max and std::min do, the step's start wins where either is not a number.
@@ -143,13 +188,38 @@ KV_AVX2_INLINE bool place(const Fixed4& f, __m128d reachLimit, const Sampled& p,
     const __m256d rows[4] = {_mm256_permute2f128_pd(steps02, at02, 0x20), _mm256_permute2f128_pd(steps13, at13, 0x20),
                              _mm256_permute2f128_pd(steps02, at02, 0x31), _mm256_permute2f128_pd(steps13, at13, 0x31)};
 #pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-        Segment& seg = slots[count];
-        _mm256_storeu_pd(&seg.ca, rows[k]);
-        seg.iiv = ((seen >> k) & 1) != 0;
-        count += (placed >> k) & 1;
+    for (int j = 0; j < 4; ++j) {
+        if (j >= lanes) break;
+        _mm256_storeu_pd(&slots[j].ca, rows[j]);
+        slots[j].iiv = ((seen >> j) & 1) != 0;
     }
-    return true;
+}
+
+// Places the staged images four at a time from slot `base` on, down to the last few, which stay
+// staged unless `all`: those go as one group of fewer.
+KV_AVX2_INLINE void placeStaged(const Fixed4& f, Staged& st, Segment* slots, int& base, bool all) {
+    int k = 0;
+    for (; k + 4 <= st.n; k += 4) placeFour(f, st, k, slots + base + k, 4);
+    const int rest = st.n - k;
+    if (all) {
+        if (rest > 0) {
+            // The lanes past the last image repeat it, so that every lane works out a number.
+            for (int j = st.n; j < k + 4; ++j) {
+                st.x0[j] = st.x0[st.n - 1], st.y0[j] = st.y0[st.n - 1], st.x[j] = st.x[st.n - 1], st.y[j] = st.y[st.n - 1];
+                st.after[j] = st.after[st.n - 1], st.length[j] = st.length[st.n - 1];
+            }
+            placeFour(f, st, k, slots + base + k, rest);
+        }
+        base += st.n;
+        st.n = 0;
+        return;
+    }
+    for (int j = 0; j < rest; ++j) {
+        st.x0[j] = st.x0[k + j], st.y0[j] = st.y0[k + j], st.x[j] = st.x[k + j], st.y[j] = st.y[k + j];
+        st.after[j] = st.after[k + j], st.length[j] = st.length[k + j];
+    }
+    base += k;
+    st.n = rest;
 }
 } // namespace
 
@@ -188,17 +258,21 @@ KV_AVX2 int layQuartersAvx2(const QuarterFixed& f, QuarterRun& r, const std::uni
         sample(fixed, k == 0 ? start : ring[k - 1], *pts[from - k], ring[k]);
     }
     __m128d travelled = _mm_set_sd(r.travelled);
-    int count = r.count, good = 0;
-    for (; good < most && count + 4 <= room; ++good) {
+    Staged st;
+    int base = r.count, good = 0;
+    for (; good < most && base + st.n + 4 <= room; ++good) {
         const Sampled& p = ring[good & (kRing - 1)];
-        if (!place(fixed, reachLimit, p, travelled, slots, count)) break;
+        if (!sum(fixed, reachLimit, p, travelled, st)) break;
         last = &p;
+        if (st.n > kStage - 4) placeStaged(fixed, st, slots, base, false);
         const int next = good + kLead;
         if (next < most) {
             ahead(pts, from - next);
             sample(fixed, ring[(next - 1) & (kRing - 1)], *pts[from - next], ring[next & (kRing - 1)]);
         }
     }
+    placeStaged(fixed, st, slots, base, true);
+    const int count = base;
     if (good == 0) return from;
     alignas(32) double ends[2][4];
     _mm256_store_pd(ends[0], _mm256_sub_pd(_mm256_load_pd(last->x), last->x0));

@@ -34,8 +34,8 @@ struct QuarterRun {
 // by point, to the bit, while the point lies a whole point or more from the drawn end (rl >= 1),
 // every one of its four steps places one image at most, and `room` (the pool's size) has four
 // slots past `count`. A laid image holds its step in place of its turn, as addStepSegment
-// leaves it. Each point's four slots are written whether or not its images are placed, so that
-// no branch waits on the spacing. Gives the next point to lay: `from` where none was laid.
+// leaves it. Only the slots of the images laid are written. Gives the next point to lay: `from`
+// where none was laid.
 // The batches are vectorised with AVX2; without it nothing is laid here and the layout goes
 // point by point, which the baseline instructions do faster than they would batches.
 int layQuarters(const QuarterFixed& fixed, QuarterRun& run, const std::unique_ptr<SnakePoint>* pts, int from, int to,

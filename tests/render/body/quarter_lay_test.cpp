@@ -109,9 +109,9 @@ std::vector<std::unique_ptr<SnakePoint>> trail(int n, double gap, double heading
 }
 } // namespace
 
-// The AVX2 batches lay what the point-by-point sums lay, to the bit: the slots (placed or only written),
-// the count, the remainder, the curve carried on and the point they stop at. The trails take
-// short and long steps for their spacing (some past what one step may place, where both must
+// The AVX2 batches lay what the point-by-point sums lay, to the bit: the slots laid, the count,
+// the remainder, the curve carried on and the point they stop at. The trails take short and
+// long steps for their spacing (some past what one step may place, where both must
 // stop at the same point), steps on both sides of the distance table's reach, sharp turns,
 // tiny and no steps, with and without the table, near and across the box's edges, and rooms
 // that end the run early.
@@ -144,7 +144,9 @@ TEST(QuarterLay, Avx2BatchesLayWhatThePointByPointSumsLay) {
         const int qi = layQuartersAvx2(fixed, q, pts.data(), from, -1, batched.data(), room);
         ASSERT_EQ(oi, qi);
         ASSERT_TRUE(sameRun(o, q));
-        for (size_t j = 0; j < one.size(); ++j) ASSERT_TRUE(sameSegment(one[j], batched[j])) << "slot " << j;
+        for (size_t j = 0; j < static_cast<size_t>(o.count); ++j) ASSERT_TRUE(sameSegment(one[j], batched[j])) << "slot " << j;
+        // Nothing is written past the room.
+        for (size_t j = static_cast<size_t>(room); j < batched.size(); ++j) ASSERT_TRUE(sameSegment(batched[j], Segment{})) << "slot " << j;
         stopped += oi >= 0 && oi < from;
         whole += oi < 0;
         laid += o.count > 1;
