@@ -96,17 +96,10 @@ void Renderer::addSegment(double x, double y, Turn turn) {
 void Renderer::addStepSegment(double x, double y, double dx, double dy) { addSegment(x, y, {dx, dy}); }
 
 void Renderer::turnSegments() {
-    const bool table = !w.at2lt.empty();
-    for (int j = 1; j < img.sgp; ++j) {
+    int j = w.at2lt.empty() ? 1 : turnGrid(w.at2lt, img.segments.data(), 1, img.sgp, img.turn_cache);
+    for (; j < img.sgp; ++j) {
         Segment& seg = img.segments[static_cast<size_t>(j)];
-        if (!seg.iiv) continue;
-        // Mostly bodyTurn's first case, taken here without its cache: neighbouring images seldom
-        // share their step, and the points' turns do not wait on one another.
-        const Turn turn = table && within(seg.ca, seg.sa, 15)
-                              ? gridTurn(static_cast<int>(8 * seg.sa + 128) - 128, static_cast<int>(8 * seg.ca + 128) - 128)
-                              : bodyTurn(w.at2lt, seg.ca, seg.sa, img.turn_cache);
-        seg.ca = turn.c;
-        seg.sa = turn.s;
+        if (seg.iiv) turnStep(w.at2lt, seg, img.turn_cache);
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include "game/world/Segment.h"
 #include "game/world/SnakePoint.h"
+#include "render/TableAngle.h"
 
 #include <memory>
+#include <vector>
 
 namespace kv {
 
@@ -32,8 +34,8 @@ struct QuarterRun {
 // by point, to the bit, while the point lies a whole point or more from the drawn end (rl >= 1),
 // every one of its four steps places one image at most, and `room` (the pool's size) has four
 // slots past `count`. A laid image holds its step in place of its turn, as addStepSegment
-// leaves it. Each point's four slots are written whether or not its images are placed, so that
-// no branch waits on the spacing. Gives the next point to lay: `from` where none was laid.
+// leaves it. Only the slots of the images laid are written. Gives the next point to lay: `from`
+// where none was laid.
 // The batches are vectorised with AVX2; without it nothing is laid here and the layout goes
 // point by point, which the baseline instructions do faster than they would batches.
 int layQuarters(const QuarterFixed& fixed, QuarterRun& run, const std::unique_ptr<SnakePoint>* pts, int from, int to,
@@ -44,5 +46,11 @@ int layQuarters(const QuarterFixed& fixed, QuarterRun& run, const std::unique_pt
 int layQuartersAvx2(const QuarterFixed& fixed, QuarterRun& run, const std::unique_ptr<SnakePoint>* pts, int from, int to,
                     Segment* slots, int room);
 bool hasAvx2();
+
+// Turns the laid images in view from `from` up to `to` (not included), as turnStep does, to the
+// bit, four at a time: those whose steps lie in the table's finest reach by gridTurn's sums, the
+// few others one by one. Gives the first image left for turnStep: `from` without AVX2, else the
+// last few that make no group of four. `at2lt` is the arctangent table, built.
+int turnGrid(const std::vector<double>& at2lt, Segment* segs, int from, int to, TurnCache& cache);
 
 } // namespace kv

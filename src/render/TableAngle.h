@@ -44,6 +44,7 @@ public:
         for (int n = 1; n < kSize; ++n) roots_[static_cast<size_t>(n)] = 1 / std::sqrt(static_cast<double>(n));
     }
     double operator[](int n) const { return roots_[static_cast<size_t>(n)]; }
+    const double* data() const { return roots_.data(); }
 
 private:
     std::array<double, kSize> roots_{};
@@ -78,6 +79,17 @@ inline Turn bodyTurn(const std::vector<double>& at2lt, double dx, double dy, Tur
     if (within(dx, dy, 15)) return tableTurnAt(dx, dy, 8, cache);
     if (within(dx, dy, 127)) return tableTurnAt(dx, dy, 1, cache);
     return turnOf(std::atan2(dy, dx));
+}
+
+// A laid image's turn, from the step it holds in its place (Renderer::addStepSegment). Mostly
+// bodyTurn's first case, taken here without its cache: neighbouring images seldom share their
+// step, and the images' turns do not wait on one another.
+inline void turnStep(const std::vector<double>& at2lt, Segment& seg, TurnCache& cache) {
+    const Turn turn = !at2lt.empty() && within(seg.ca, seg.sa, 15)
+                          ? gridTurn(static_cast<int>(8 * seg.sa + 128) - 128, static_cast<int>(8 * seg.ca + 128) - 128)
+                          : bodyTurn(at2lt, seg.ca, seg.sa, cache);
+    seg.ca = turn.c;
+    seg.sa = turn.s;
 }
 
 // Antenna steps are shorter, so they use finer multipliers first.

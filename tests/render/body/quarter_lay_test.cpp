@@ -109,9 +109,9 @@ std::vector<std::unique_ptr<SnakePoint>> trail(int n, double gap, double heading
 }
 } // namespace
 
-// The AVX2 batches lay what the point-by-point sums lay, to the bit: the slots (placed or only written),
-// the count, the remainder, the curve carried on and the point they stop at. The trails take
-// short and long steps for their spacing (some past what one step may place, where both must
+// The AVX2 batches lay what the point-by-point sums lay, to the bit: the slots laid, the count,
+// the remainder, the curve carried on and the point they stop at. The trails take short and
+// long steps for their spacing (some past what one step may place, where both must
 // stop at the same point), steps on both sides of the distance table's reach, sharp turns,
 // tiny and no steps, with and without the table, near and across the box's edges, and rooms
 // that end the run early.
@@ -144,7 +144,9 @@ TEST(QuarterLay, Avx2BatchesLayWhatThePointByPointSumsLay) {
         const int qi = layQuartersAvx2(fixed, q, pts.data(), from, -1, batched.data(), room);
         ASSERT_EQ(oi, qi);
         ASSERT_TRUE(sameRun(o, q));
-        for (size_t j = 0; j < one.size(); ++j) ASSERT_TRUE(sameSegment(one[j], batched[j])) << "slot " << j;
+        for (size_t j = 0; j < static_cast<size_t>(o.count); ++j) ASSERT_TRUE(sameSegment(one[j], batched[j])) << "slot " << j;
+        // Nothing is written past the room.
+        for (size_t j = static_cast<size_t>(room); j < batched.size(); ++j) ASSERT_TRUE(sameSegment(batched[j], Segment{})) << "slot " << j;
         stopped += oi >= 0 && oi < from;
         whole += oi < 0;
         laid += o.count > 1;
@@ -175,6 +177,40 @@ TEST(QuarterLay, Avx2BatchesLayWhatThePointByPointSumsLay) {
     EXPECT_GT(stopped, 0);
     EXPECT_GT(whole, 0);
     EXPECT_GT(laid, 0);
+}
+
+// The images' turns four at a time are those of turnStep one by one, to the bit: steps inside
+// the finest reach and on its edges, just past them, far, tiny and none, in view or not, in
+// groups of four and a last few.
+TEST(QuarterLay, TurnsFourAtATimeAreTheOneByOneTurns) {
+    KV_REQUIRE_COMPONENT(hasAvx2(), "a processor with AVX2");
+    const std::vector<double> table(1 << 16); // the turns only ask whether it is built
+    const std::vector<double> sides{0, 1e-9, -1e-9, 0.0624, 0.0626, -0.0625, 0.3, -2.7, 3.1416, 14.99, -15, 15, -15.01, 40, -126.9, 500, NAN};
+    std::vector<Segment> one, four;
+    int k = 0;
+    for (double ca : sides) {
+        for (double sa : sides) {
+            Segment seg;
+            seg.ca = ca;
+            seg.sa = sa;
+            seg.x = k;
+            seg.iiv = k % 7 != 3 && k % 11 != 5;
+            one.push_back(seg);
+            ++k;
+        }
+    }
+    four = one;
+    TurnCache cacheOne, cacheFour;
+    const int to = static_cast<int>(one.size());
+    for (int j = 1; j < to; ++j) {
+        if (one[static_cast<size_t>(j)].iiv) turnStep(table, one[static_cast<size_t>(j)], cacheOne);
+    }
+    int j = turnGrid(table, four.data(), 1, to, cacheFour);
+    EXPECT_GT(j, to - 4);
+    for (; j < to; ++j) {
+        if (four[static_cast<size_t>(j)].iiv) turnStep(table, four[static_cast<size_t>(j)], cacheFour);
+    }
+    for (size_t i = 0; i < one.size(); ++i) ASSERT_TRUE(sameSegment(one[i], four[i])) << "image " << i << ": " << one[i].ca << ", " << one[i].sa;
 }
 
 // Over a seeded match, every body laid with its runs of points in batches gives the very
