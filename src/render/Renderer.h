@@ -94,7 +94,7 @@ private:
     void layShadows(const Snake& s, int count, double pixels);
     void shadowRing(const Snake& s, ShadowRing& ring, double pixels) const;
     TexelRect shadowHole(const Snake& s, int j, const Matrix& ring) const;
-    void drawShadow(const ShadowRing& ring);
+    void drawShadow(const ShadowRing& ring, const QuadRegion& region);
     void bodyImageScale(const Snake& s, int j, double& sx, double& sy) const;
     void lookBodyImages(const Snake& s);
     void lookBodyColours(const Snake& s);

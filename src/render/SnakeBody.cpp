@@ -44,9 +44,9 @@ bool mayHoldHole(double texel, double width, double height) { return texel * wid
 // The image placed by `m`, each texel `texel` screen pixels, leaving out the rectangle `hole`
 // of its texels where that spares enough fill (kHolePixels). Drawn whole, the hidden part is
 // covered again by what hides it.
-void addAround(QuadBatch& batch, const Image& image, const Matrix& m, double alpha, const TexelRect& hole, double texel) {
-    if (area(hole) * texel < kHolePixels) batch.addQuad(image, m, alpha);
-    else batch.addAround(image, m, alpha, hole);
+void addAround(QuadBatch& batch, const Image& image, const QuadRegion& region, const Matrix& m, double alpha, const TexelRect& hole, double texel) {
+    if (area(hole) * texel < kHolePixels) batch.addQuad(image, quadMap(m), region, alpha);
+    else batch.addAround(image, quadMap(m), region, alpha, hole);
 }
 // A rectangle's four edges in one register, and the choice between two of them lane by lane
 // (where `take` is all ones, from x): the holes of a shadow are picked among five rectangles,
@@ -200,8 +200,8 @@ void Renderer::layShadows(const Snake& s, int count, double pixels) {
 }
 
 // A worked-out ring, into the snake batch.
-void Renderer::drawShadow(const ShadowRing& ring) {
-    if (ring.drawn) addAround(*d.snake_batch, *img.ksmc_ii, ring.m, ring.alpha, ring.hole, ring.texel);
+void Renderer::drawShadow(const ShadowRing& ring, const QuadRegion& region) {
+    if (ring.drawn) addAround(*d.snake_batch, *img.ksmc_ii, region, ring.m, ring.alpha, ring.hole, ring.texel);
 }
 
 // The rectangle of the shadow ring placed by `ring` (in its texels) that the opaque middles of
@@ -439,10 +439,12 @@ void Renderer::drawBody(Snake& s) {
     lookBodyImages(s);
     layShadows(s, count, pixels);
     placeBodyImages(pixels);
+    // The ring's region once for the body, not with divisions for every quad.
+    const QuadRegion ringRegion = img.ksmc_ii ? quadRegion(img.ksmc_ii->texture()) : QuadRegion{};
     int r = 0;
-    for (; r < heads; ++r) drawShadow(img.shadow_rings[static_cast<size_t>(r)]);
+    for (; r < heads; ++r) drawShadow(img.shadow_rings[static_cast<size_t>(r)], ringRegion);
     for (int j = g - 1; j >= 0; --j) {
-        if (int k = j - 2; k >= 0 && k % kShadowGroup == 0) drawShadow(img.shadow_rings[static_cast<size_t>(r++)]);
+        if (int k = j - 2; k >= 0 && k % kShadowGroup == 0) drawShadow(img.shadow_rings[static_cast<size_t>(r++)], ringRegion);
         drawBodyImage(j, a);
     }
     if (s.antenna) drawAntenna(s, g, a);
