@@ -66,11 +66,21 @@ void FoodField::growIn(Food& f) {
         f.ry = f.yy;
         join(f);
     } else {
-        f.rad = 0.5 * (1 - std::cos(std::numbers::pi * f.fr));
-        // Eased twice: the pellet swells quickly in the middle of its growth.
-        f.rad += (0.5 * (1 - std::cos(std::numbers::pi * f.rad)) - f.rad) * 0.66;
+        f.rad = grownRadius(f.fr);
     }
     f.lrrad = f.rad;
+}
+
+// The radius is a function of the growth alone, and the pellets a body leaves grow in step:
+// they share one growth, which is worked out once.
+double FoodField::grownRadius(double fr) {
+    if (fr != last_growth) {
+        last_growth = fr;
+        last_radius = 0.5 * (1 - std::cos(std::numbers::pi * fr));
+        // Eased twice: the pellet swells quickly in the middle of its growth.
+        last_radius += (0.5 * (1 - std::cos(std::numbers::pi * last_radius)) - last_radius) * 0.66;
+    }
+    return last_radius;
 }
 
 bool FoodField::inFoodBox(double x, double y) const {

@@ -4,6 +4,7 @@
 #include "platform/core/Random.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -73,12 +74,17 @@ private:
     Image& imageOf(const Food& f);
     void swallow(Food& f, const Snake& eater);
     void growIn(Food& f);
+    // The drawn radius factor of a pellet at growth fr, 0 <= fr < 1.
+    double grownRadius(double fr);
     bool inFoodBox(double x, double y) const;
 
     WorldState& w;
     World& world;
     FoodLinks t;
     Random& random;
+    // The growth last turned into a radius, and that radius (none yet: NaN equals nothing).
+    double last_growth = std::numeric_limits<double>::quiet_NaN();
+    double last_radius = 0;
 };
 
 // Drawn scale of a pellet of size `sz` at full growth.

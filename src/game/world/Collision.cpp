@@ -1,5 +1,7 @@
 #include "game/world/World.h"
 
+#include "game/world/Box.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -93,14 +95,9 @@ void World::measureBodies() {
 }
 
 void World::measureBody(Snake& s) {
-    s.bx1 = s.bx2 = s.xx;
-    s.by1 = s.by2 = s.yy;
-    for (const auto& p : s.pts) {
-        s.bx1 = std::min(s.bx1, p->xx);
-        s.by1 = std::min(s.by1, p->yy);
-        s.bx2 = std::max(s.bx2, p->xx);
-        s.by2 = std::max(s.by2, p->yy);
-    }
+    Box bounds(s.xx, s.yy);
+    for (const auto& p : s.pts) bounds.add(p->xx, p->yy);
+    bounds.read(s.bx1, s.by1, s.bx2, s.by2);
 }
 
 // Two pellets for every link of the live body, from the head back: one at the link's front end

@@ -1,5 +1,7 @@
 #include "game/world/World.h"
 
+#include "game/world/Box.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -123,7 +125,7 @@ void World::fadeAndEasePoints(Snake& s) {
     const double fade = 0.0015 * t.vfr;
     const int ageing = t.vfrb2;
     const double* curve = w.hfas.data();
-    double x1 = s.xx, y1 = s.yy, x2 = s.xx, y2 = s.yy;
+    Box bounds(s.xx, s.yy);
     bool removed = false;
     for (size_t i = s.pts.size(); i-- > 0;) {
         // The points lie apart in memory: asking for the first two lines of a point a few ahead
@@ -143,10 +145,7 @@ void World::fadeAndEasePoints(Snake& s) {
                 continue;
             }
         }
-        x1 = std::min(x1, p.xx);
-        y1 = std::min(y1, p.yy);
-        x2 = std::max(x2, p.xx);
-        y2 = std::max(y2, p.yy);
+        bounds.add(p.xx, p.yy);
         if (p.eiu == 0) continue;
         double sx = 0, sy = 0;
         // Downwards, so that a record moved into a dropped one's place was already counted.
@@ -164,10 +163,7 @@ void World::fadeAndEasePoints(Snake& s) {
         p.fx = sx;
         p.fy = sy;
     }
-    s.bx1 = x1;
-    s.by1 = y1;
-    s.bx2 = x2;
-    s.by2 = y2;
+    bounds.read(s.bx1, s.by1, s.bx2, s.by2);
     if (removed) std::erase_if(s.pts, [](const std::unique_ptr<SnakePoint>& p) { return !p; });
 }
 

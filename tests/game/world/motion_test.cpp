@@ -1,6 +1,7 @@
 #include "game/world/WorldFixture.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace kv {
@@ -252,6 +253,47 @@ TEST_F(WorldFixture, PlayersNameFadesAfterFiveHundredTicks) {
     const int ticks = st.snake->fnfr;
     world.fadeName();
     EXPECT_EQ(st.snake->fnfr, ticks);
+}
+
+
+namespace {
+
+// The box of a snake's head and all its points, measured one value at a time.
+std::array<double, 4> boxOf(const Snake& s) {
+    std::array<double, 4> box{s.xx, s.yy, s.xx, s.yy};
+    for (const auto& p : s.pts) {
+        box[0] = std::min(box[0], p->xx);
+        box[1] = std::min(box[1], p->yy);
+        box[2] = std::max(box[2], p->xx);
+        box[3] = std::max(box[3], p->yy);
+    }
+    return box;
+}
+
+std::array<double, 4> boundsOf(const Snake& s) { return {s.bx1, s.by1, s.bx2, s.by2}; }
+
+} // namespace
+
+// Each side of the box comes from a different place: the head, a fading tail point, a point
+// pushed out sideways; the step and a measure from scratch agree with it to the bit.
+TEST_F(WorldFixture, BoundsHoldTheHeadAndEveryPointStillThere) {
+    single_player = false; // the two bodies cross
+    Snake& s = addSnake(1, 8, 0.3);
+    s.pts[0]->dying = true;
+    s.pts[0]->yy -= 100.125;
+    s.pts[4]->yy += 60.0625;
+    s.pts[5]->xx -= 1e-9;
+    s.sct = 7;
+    Snake& other = addSnake(2, 3, -2.5);
+    for (int f = 0; f < 30; ++f) {
+        world.stepSnakes();
+        for (const Snake* k : {&s, &other}) ASSERT_EQ(boundsOf(*k), boxOf(*k)) << f;
+    }
+    EXPECT_EQ(s.by1, s.pts[0]->yy);
+    s.pts[3]->xx = -5;
+    world.measureBodies();
+    EXPECT_EQ(boundsOf(s), boxOf(s));
+    EXPECT_EQ(s.bx1, -5);
 }
 
 } // namespace kv
