@@ -1,20 +1,16 @@
 #include "render/ImageLanes.h"
 
-#include "render/QuarterLay.h"
+#include "render/Avx2.h"
 #include "render/art/Pictures.h"
 
 #include <cstddef>
 #include <numbers>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 namespace kv {
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef KV_AVX2_PATHS
 namespace {
-#define KV_AVX2 __attribute__((target("avx2")))
 static_assert(offsetof(Segment, ca) == 0 && offsetof(Segment, sa) == 8 && offsetof(Segment, x) == 16 && offsetof(Segment, y) == 24,
               "a segment's turn and place are four doubles in a row");
 static_assert(offsetof(BodyImage, cover) == 8 && offsetof(BodyImage, pivotX) == 16 && offsetof(BodyImage, pivotY) == 24 &&

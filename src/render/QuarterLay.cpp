@@ -1,19 +1,15 @@
 #include "render/QuarterLay.h"
 
+#include "render/Avx2.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
 namespace kv {
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef KV_AVX2_PATHS
 namespace {
-#define KV_AVX2 __attribute__((target("avx2")))
-#define KV_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 // The points lie apart on the heap, where the processor cannot guess the next: asking for the
 // one some points ahead while laying this one keeps the layout from waiting on each in turn.
 void ahead(const std::unique_ptr<SnakePoint>* pts, int i) {
@@ -345,7 +341,7 @@ int layQuarters(const QuarterFixed& f, QuarterRun& r, const std::unique_ptr<Snak
 }
 
 int turnGrid(const std::vector<double>& at2lt, Segment* segs, int from, int to, TurnCache& cache) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef KV_AVX2_PATHS
     if (hasAvx2()) return turnGridAvx2(at2lt, segs, from, to, cache);
 #endif
     (void)at2lt, (void)segs, (void)to, (void)cache;

@@ -45,7 +45,6 @@ int layQuarters(const QuarterFixed& fixed, QuarterRun& run, const std::unique_pt
 // them to the point-by-point sums.
 int layQuartersAvx2(const QuarterFixed& fixed, QuarterRun& run, const std::unique_ptr<SnakePoint>* pts, int from, int to,
                     Segment* slots, int room);
-bool hasAvx2();
 
 // Turns the laid images in view from `from` up to `to` (not included), as turnStep does, to the
 // bit, four at a time: those whose steps lie in the table's finest reach by gridTurn's sums, the

@@ -1,17 +1,13 @@
 #include "render/ShadowLanes.h"
 
+#include "render/Avx2.h"
 #include "render/art/Pictures.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 namespace kv {
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef KV_AVX2_PATHS
 namespace {
-#define KV_AVX2 __attribute__((target("avx2")))
-#define KV_LANE __attribute__((target("avx2"), always_inline)) inline
 // Four rings, one a lane. Each lane does what Renderer::shadowRing does for its ring, in the same
 // order and without fused multiply-adds; where the one-by-one way skips a step, a lane does it
 // and keeps what it had.
@@ -73,7 +69,7 @@ struct Around {
     const BodyImage* look[5][4];
     D x[5], y[5];
 };
-KV_LANE void around(const RingBody& body, const int (&j)[4], Around& at) {
+KV_AVX2_INLINE void around(const RingBody& body, const int (&j)[4], Around& at) {
     for (int o = 0; o < 5; ++o) {
         for (int r = 0; r < 4; ++r) {
             const int k = j[r] + o - 2;
@@ -89,7 +85,7 @@ KV_LANE void around(const RingBody& body, const int (&j)[4], Around& at) {
 
 // As coverInRing, for the segment `offset` after each lane's ring's first one; none where it is
 // not drawn.
-KV_LANE Rects cover(const Around& at, int offset, const Frames& m, D square, D scale, D spacing) {
+KV_AVX2_INLINE Rects cover(const Around& at, int offset, const Frames& m, D square, D scale, D spacing) {
     const int o = offset + 2;
     const BodyImage* const(&look)[4] = at.look[o];
     const D drawn = where(look[0]->image, look[1]->image, look[2]->image, look[3]->image);
@@ -109,7 +105,7 @@ KV_LANE Rects cover(const Around& at, int offset, const Frames& m, D square, D s
 }
 
 // As joined, in the lanes where `joining`.
-KV_LANE void join(Rects& hole, D& holeArea, const Rects& b, D joining) {
+KV_AVX2_INLINE void join(Rects& hole, D& holeArea, const Rects& b, D joining) {
     const Rects& a = hole;
     const Rects low{pick(_mm_cmplt_ps(b.x0, a.x0), b.x0, a.x0), pick(_mm_cmplt_ps(b.y0, a.y0), b.y0, a.y0),
                     pick(_mm_cmplt_ps(b.x1, a.x1), b.x1, a.x1), pick(_mm_cmplt_ps(b.y1, a.y1), b.y1, a.y1)};
@@ -129,7 +125,7 @@ KV_LANE void join(Rects& hole, D& holeArea, const Rects& b, D joining) {
 }
 
 // As Renderer::shadowHole, in the lanes where `live` (none elsewhere).
-KV_LANE Rects holes(const RingBody& body, const Around& at, const Frames& m, D live) {
+KV_AVX2_INLINE Rects holes(const RingBody& body, const Around& at, const Frames& m, D live) {
     const D square = m.a * m.a + m.b * m.b, scale = _mm256_sqrt_pd(square);
     const D spacing = all(0.5 * body.sep) / scale + all(1);
     Rects hole = cover(at, 1, m, square, scale, spacing);

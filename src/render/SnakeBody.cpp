@@ -3,9 +3,9 @@
 #include "platform/core/Matrix.h"
 #include "platform/display/Image.h"
 #include "platform/display/QuadBatch.h"
+#include "render/Avx2.h"
 #include "render/BodyLook.h"
 #include "render/ImageLanes.h"
-#include "render/QuarterLay.h"
 #include "render/ShadowLanes.h"
 #include "render/art/Pictures.h"
 

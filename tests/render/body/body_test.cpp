@@ -1,8 +1,8 @@
 #include "game/logic/LogicFixture.h"
 #include "platform/display/Root.h"
 #include "platform/display/Texture.h"
+#include "render/Avx2.h"
 #include "render/BodyLook.h"
-#include "render/QuarterLay.h"
 #include "render/TableAngle.h"
 
 #include <algorithm>

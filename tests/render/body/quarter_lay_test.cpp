@@ -1,4 +1,5 @@
 #include "game/logic/LogicFixture.h"
+#include "render/Avx2.h"
 #include "render/QuarterLay.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "game/logic/LogicFixture.h"
 #include "platform/display/Root.h"
-#include "render/QuarterLay.h"
+#include "render/Avx2.h"
 
 #include <cmath>
 #include <cstring>
