@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <numbers>
 
-
 namespace kv {
 
 #ifdef KV_AVX2_PATHS

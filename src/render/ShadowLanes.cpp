@@ -3,7 +3,6 @@
 #include "render/Avx2.h"
 #include "render/art/Pictures.h"
 
-
 namespace kv {
 
 #ifdef KV_AVX2_PATHS
