@@ -15,4 +15,10 @@ namespace kv {
 // Whether the processor runs AVX2 code; false where the paths are not built.
 bool hasAvx2();
 
+#ifdef KV_AVX2_PATHS
+// std::clamp(v, 0, most) lane by lane, as the one-at-a-time code clamps a hole's edges: max and
+// min take their second operand where the comparison fails, a lane that is not a number included.
+KV_AVX2_INLINE __m256d clampLanes(__m256d v, __m256d most) { return _mm256_min_pd(most, _mm256_max_pd(_mm256_setzero_pd(), v)); }
+#endif
+
 } // namespace kv

@@ -34,11 +34,8 @@ KV_AVX2 Rows columns(const void* at, size_t stride) {
     return {_mm256_permute2f128_pd(ab0, cd0, 0x20), _mm256_permute2f128_pd(ab1, cd1, 0x20), _mm256_permute2f128_pd(ab0, cd0, 0x31),
             _mm256_permute2f128_pd(ab1, cd1, 0x31)};
 }
-// std::clamp(v, 0, most) lane by lane, as clampedRect picks: max and min take their second
-// operand where the comparison fails, a lane that is not a number included.
-KV_AVX2 __m256d clamp4(__m256d v, __m256d most) { return _mm256_min_pd(most, _mm256_max_pd(_mm256_setzero_pd(), v)); }
 // A hole's edge at v clamped to [0, most] in floats, 0 where the hole is not `found`.
-KV_AVX2 __m128 edge4(__m256d found, __m256d v, __m256d most) { return _mm256_cvtpd_ps(_mm256_and_pd(found, clamp4(v, most))); }
+KV_AVX2 __m128 edge4(__m256d found, __m256d v, __m256d most) { return _mm256_cvtpd_ps(_mm256_and_pd(found, clampLanes(v, most))); }
 } // namespace
 
 // Each lane does what placeBodyImage, turned, texelPixels and bodyHole do for its image, in the

@@ -54,11 +54,7 @@ struct Frames {
 };
 
 // As clampedRect, between 0 and the ring's side.
-KV_AVX2 D clamp(D v) {
-    const D zero = _mm256_setzero_pd(), most = all(kShadowRingSide);
-    const D low = pick(_mm256_cmp_pd(v, zero, _CMP_LT_OQ), zero, v);
-    return pick(_mm256_cmp_pd(most, low, _CMP_LT_OQ), most, low);
-}
+KV_AVX2 D clamp(D v) { return clampLanes(v, all(kShadowRingSide)); }
 
 // The segments from two before each lane's ring's first one to two after it (none past either
 // end of the body), their images, and where they lie: both the ring's centre and its covers
