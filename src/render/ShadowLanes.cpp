@@ -1,6 +1,7 @@
 #include "render/ShadowLanes.h"
 
 #include "render/Avx2.h"
+#include "render/BodyLook.h"
 #include "render/art/Pictures.h"
 
 namespace kv {
@@ -143,10 +144,7 @@ KV_AVX2 void layFour(const RingBody& body, ShadowRing* rings, int n) {
     for (int i = 0; i < 3; ++i) {
         const Segment* const(&seg)[4] = at.seg[i + 2];
         double w[4];
-        for (int r = 0; r < 4; ++r) {
-            const int k = j[r] + i;
-            w[r] = k < 4 ? body.base * (1 + (4 - k) * body.swell) : body.base;
-        }
+        for (int r = 0; r < 4; ++r) w[r] = segmentWidth(body.base, body.swell, j[r] + i);
         const D a = lanes(ring[0]->alphas[i], ring[1]->alphas[i], ring[2]->alphas[i], ring[3]->alphas[i]);
         const D use = both(where(seg[0]->iiv, seg[1]->iiv, seg[2]->iiv, seg[3]->iiv), _mm256_cmp_pd(a, zero, _CMP_NLE_UQ));
         weight = weight + zeroUnless(use, a);

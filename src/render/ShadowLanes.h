@@ -16,7 +16,7 @@ struct RingBody {
     const Segment* segments;
     const BodyImage* looks; // of the segments
     int count;              // of segments laid
-    double base, swell;     // the segments' widths, as Renderer::segmentScale gives them
+    double base, swell;     // the segments' widths, as segmentWidth takes them
     double sep;             // the body's spacing
     double pivotX, pivotY;  // of the ring's image
     double width, height;   // of the ring's picture, in units

@@ -136,10 +136,7 @@ double bodyAlpha(double alive_amt, double dead_amt) {
     return life * life;
 }
 
-double Renderer::segmentScale(const Snake& s, int j) const {
-    double base = 29 * s.sc / 64;
-    return j < 4 ? base * (1 + (4 - j) * s.swell) : base;
-}
+double Renderer::segmentScale(const Snake& s, int j) const { return segmentWidth(29 * s.sc / 64, s.swell, j); }
 
 // The shadows of the ring's group, segments j to j + kShadowGroup - 1 (alphas[i] for segment
 // j + i), as one ring.
@@ -190,7 +187,8 @@ void Renderer::layShadows(const Snake& s, int count, double pixels) {
     }
     if (img.quick_rings && hasAvx2()) {
         const Image& ring = *img.ksmc_ii;
-        const RingBody body{img.segments.data(), img.body_images.data(), img.sgp, 29 * s.sc / 64, s.swell, s.sep,
+        // The body's width past the head's swell, and the swell within it (segmentWidth).
+        const RingBody body{img.segments.data(), img.body_images.data(), img.sgp, segmentScale(s, 4), s.swell, s.sep,
                             ring.pivotX, ring.pivotY, static_cast<double>(ring.texture().width()),
                             static_cast<double>(ring.texture().height()), pixels, kHolePixels};
         layRingsAvx2(body, rings, count);
