@@ -61,7 +61,7 @@ bool lastTwoHidden(const std::vector<Segment>& segments, int count) {
 }
 
 // The box around the view where bodies are drawn (DisplayState's bpx1 .. bpy2).
-struct Box {
+struct ViewBox {
     double x1, y1, x2, y2;
     bool holds(double x, double y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
     bool meets(double ax, double ay, double sx, double sy) const {
@@ -71,7 +71,7 @@ struct Box {
 
 } // namespace
 
-bool Renderer::inBodyBox(double x, double y) const { return Box{d.bpx1, d.bpy1, d.bpx2, d.bpy2}.holds(x, y); }
+bool Renderer::inBodyBox(double x, double y) const { return ViewBox{d.bpx1, d.bpy1, d.bpx2, d.bpy2}.holds(x, y); }
 
 Segment& Renderer::nextSegment() {
     if (img.sgp == static_cast<int>(img.segments.size())) {
@@ -118,7 +118,7 @@ void Renderer::spaceStep(double ax, double ay, double sx, double sy, double leng
     travelled = travelled + length - count * sep;
     // Off screen the segments only keep their numbers: the images further along are coloured
     // and sized by their place in the body.
-    if (!Box{d.bpx1, d.bpy1, d.bpx2, d.bpy2}.meets(ax, ay, sx, sy)) {
+    if (!ViewBox{d.bpx1, d.bpy1, d.bpx2, d.bpy2}.meets(ax, ay, sx, sy)) {
         for (int i = 0; i < count; ++i) nextSegment().iiv = false;
         return;
     }
