@@ -42,6 +42,21 @@ struct LogicFixture : ::testing::Test {
     void frames(int n, double ms = 1000.0 / 60) {
         for (int i = 0; i < n; ++i) frame(ms);
     }
+    // A seeded autopilot match from its start, `rounds` stretches of 25 frames: after each one
+    // `look` sees every snake, with the stretch's number. Ends at the first fatal failure.
+    void eachSnakeOfAMatch(int rounds, const std::function<void(Snake&, int)>& look) {
+        build();
+        frames(8);
+        logic->autopilot = true;
+        logic->startMatch();
+        for (int round = 0; round < rounds; ++round) {
+            frames(25);
+            for (const auto& s : logic->state.snakes) {
+                look(*s, round);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
     // What the file of the store "game" holds under `key`, as the next run would read it.
     std::string storedOnDisk(const char* key) const {
         auto store = Store::open(dir.path(), "game");

@@ -383,10 +383,6 @@ TEST_F(Body, BorderBandOnlyNearTheArenaCircle) {
 // off screen gives the very quads of the whole layout, and never a smaller image count to stretch
 // the images by; the early end does happen in it.
 TEST_F(LogicFixture, BodiesEndingTheirLayoutOffScreenDrawTheSameQuads) {
-    build();
-    frames(8);
-    logic->autopilot = true;
-    logic->startMatch();
     const auto draw = [this](Snake& s, bool cut) {
         logic->images.trail_cut = cut;
         logic->display.snake_batch->reset();
@@ -403,29 +399,26 @@ TEST_F(LogicFixture, BodiesEndingTheirLayoutOffScreenDrawTheSameQuads) {
                });
     };
     int bodies = 0, cuts = 0;
-    for (int round = 0; round < 60; ++round) {
-        frames(25);
-        for (const auto& s : logic->state.snakes) {
-            if (!s->iiv) continue;
-            // The antenna moves by chance at every draw: left out here, it reads nothing the
-            // layout writes but the image count.
-            const bool antenna = std::exchange(s->antenna, false);
-            // The frame's own redraw laid this body out as it stands: the whole layout needs no
-            // more images than it left room for.
-            const int pool = logic->images.sgc;
-            // Drawn once before: a boost glow keeps the turn of the last death flash of its colour.
-            draw(*s, false);
-            ASSERT_EQ(logic->images.sgc, pool) << "snake " << s->id << " in round " << round;
-            const auto whole = draw(*s, false);
-            const int all = logic->images.sgp;
-            const auto ended = draw(*s, true);
-            s->antenna = antenna;
-            ++bodies;
-            if (logic->images.sgp < all) ++cuts;
-            ASSERT_TRUE(same(whole.first, ended.first)) << "snake " << s->id << " in round " << round;
-            ASSERT_TRUE(same(whole.second, ended.second)) << "glows of snake " << s->id << " in round " << round;
-        }
-    }
+    eachSnakeOfAMatch(60, [&](Snake& s, int round) {
+        if (!s.iiv) return;
+        // The antenna moves by chance at every draw: left out here, it reads nothing the
+        // layout writes but the image count.
+        const bool antenna = std::exchange(s.antenna, false);
+        // The frame's own redraw laid this body out as it stands: the whole layout needs no
+        // more images than it left room for.
+        const int pool = logic->images.sgc;
+        // Drawn once before: a boost glow keeps the turn of the last death flash of its colour.
+        draw(s, false);
+        ASSERT_EQ(logic->images.sgc, pool) << "snake " << s.id << " in round " << round;
+        const auto whole = draw(s, false);
+        const int all = logic->images.sgp;
+        const auto ended = draw(s, true);
+        s.antenna = antenna;
+        ++bodies;
+        if (logic->images.sgp < all) ++cuts;
+        ASSERT_TRUE(same(whole.first, ended.first)) << "snake " << s.id << " in round " << round;
+        ASSERT_TRUE(same(whole.second, ended.second)) << "glows of snake " << s.id << " in round " << round;
+    });
     EXPECT_GT(cuts, 0) << "of " << bodies << " bodies";
 }
 

@@ -218,32 +218,24 @@ TEST(QuarterLay, TurnsFourAtATimeAreTheOneByOneTurns) {
 // segments, turns and count of the point-by-point layout.
 TEST_F(LogicFixture, BatchedBodyLayoutLaysWhatThePointByPointLayoutLays) {
     KV_REQUIRE_COMPONENT(hasAvx2(), "a processor with AVX2");
-    build();
-    frames(8);
-    logic->autopilot = true;
-    logic->startMatch();
     int bodies = 0;
-    for (int round = 0; round < 40; ++round) {
-        frames(25);
-        for (const auto& s : logic->state.snakes) {
-            logic->images.quick_lay = false;
-            logic->renderer.layBodySegments(*s);
-            const std::vector<Segment> single(logic->images.segments.begin(),
-                                              logic->images.segments.begin() + logic->images.sgp);
-            logic->images.quick_lay = true;
-            logic->renderer.layBodySegments(*s);
-            ASSERT_EQ(logic->images.sgp, static_cast<int>(single.size())) << "snake " << s->id << " in round " << round;
-            for (size_t j = 0; j < single.size(); ++j) {
-                // Off the view only the count matters: where the segment lies is left as it was.
-                const Segment& seg = logic->images.segments[j];
-                ASSERT_EQ(seg.iiv, single[j].iiv) << "segment " << j << " of snake " << s->id << " in round " << round;
-                if (seg.iiv) {
-                    ASSERT_TRUE(sameSegment(seg, single[j])) << "segment " << j << " of snake " << s->id;
-                }
+    eachSnakeOfAMatch(40, [&](Snake& s, int round) {
+        logic->images.quick_lay = false;
+        logic->renderer.layBodySegments(s);
+        const std::vector<Segment> single(logic->images.segments.begin(), logic->images.segments.begin() + logic->images.sgp);
+        logic->images.quick_lay = true;
+        logic->renderer.layBodySegments(s);
+        ASSERT_EQ(logic->images.sgp, static_cast<int>(single.size())) << "snake " << s.id << " in round " << round;
+        for (size_t j = 0; j < single.size(); ++j) {
+            // Off the view only the count matters: where the segment lies is left as it was.
+            const Segment& seg = logic->images.segments[j];
+            ASSERT_EQ(seg.iiv, single[j].iiv) << "segment " << j << " of snake " << s.id << " in round " << round;
+            if (seg.iiv) {
+                ASSERT_TRUE(sameSegment(seg, single[j])) << "segment " << j << " of snake " << s.id;
             }
-            ++bodies;
         }
-    }
+        ++bodies;
+    });
     EXPECT_GT(bodies, 0);
 }
 

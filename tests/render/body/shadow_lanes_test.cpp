@@ -123,23 +123,16 @@ TEST_F(LogicFixture, ShadowRingsInLanesComeOutAsOneAtATime) {
 // Over a seeded match, every body's rings and quads come out of the lanes as one at a time.
 TEST_F(LogicFixture, ShadowRingsOfAMatchComeOutOfTheLanesAsOneAtATime) {
     KV_REQUIRE_COMPONENT(hasAvx2(), "a processor with AVX2");
-    build();
-    frames(8);
-    logic->autopilot = true;
-    logic->startMatch();
     int bodies = 0;
-    for (int round = 0; round < 40; ++round) {
-        frames(25);
-        for (const auto& s : logic->state.snakes) {
-            if (!s->iiv) continue;
-            // The antenna moves by chance at every draw.
-            const bool antenna = std::exchange(s->antenna, false);
-            const Drawn one = draw(*logic, *s, false), four = draw(*logic, *s, true);
-            s->antenna = antenna;
-            ASSERT_EQ(differs(one, four), "") << "snake " << s->id << " in round " << round;
-            ++bodies;
-        }
-    }
+    eachSnakeOfAMatch(40, [&](Snake& s, int round) {
+        if (!s.iiv) return;
+        // The antenna moves by chance at every draw.
+        const bool antenna = std::exchange(s.antenna, false);
+        const Drawn one = draw(*logic, s, false), four = draw(*logic, s, true);
+        s.antenna = antenna;
+        ASSERT_EQ(differs(one, four), "") << "snake " << s.id << " in round " << round;
+        ++bodies;
+    });
     EXPECT_GT(bodies, 0);
 }
 
